@@ -11,7 +11,7 @@ PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6sql6-sqlite
     xvfb xauth imagemagick fonts-dejavu-core fonts-liberation dbus-daemon dbus-bin
-    clang-14 libclang-rt-14-dev sqlite3
+    clang-14 libclang-rt-14-dev sqlite3 tzdata
 )
 
 missing_packages() {

@@ -204,10 +204,13 @@ private Q_SLOTS:
         QCOMPARE(f.app->display().isLit(DisplayId::ImagePort), false);
     }
 
-    void theSuspendQueryDropsToReconnectAndWaitsWhileEventsRun()
+    void theSuspendQueryWritesTheTripDropsToReconnectAndWaitsWhileEventsRun()
     {
         Fixture f;
         f.app->formCreate({QStringLiteral("test")});
+        f.app->connection().setLinkState(LinkState::Polling);
+        f.app->trip().startTrip();
+        f.app->trip().totals().fuelUsed = 0.25;
         int ticksDuringWait = 0;
         QTimer timer;
         timer.setInterval(1);
@@ -225,6 +228,11 @@ private Q_SLOTS:
         QCOMPARE(f.app->connection().timerIni().isActive(), false);
         QCOMPARE(f.app->link().isOpen(), true);
         QCOMPARE(traceTexts(f.work.path()).last(), QByteArray(":\xD3\xF5\xEE\xE4\xE8\xEC \xE2 \xF1\xEE\xED"));
+        // The trip so far is in the log: the next trip start will not discard it.
+        const QList<TripLogEntry> records = f.app->tripLog().records();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().record.rashod, std::optional<double>(0.25));
+        QCOMPARE(f.app->trip().totals().tripActive, false);
     }
 
     void theDelayHoldsAcrossTheTickWrap()
@@ -247,8 +255,13 @@ private Q_SLOTS:
         f.app->resume();
         QCOMPARE(f.app->connection().linkState(), LinkState::Reconnect);
         QCOMPARE(f.app->connection().timerIni().isActive(), true);
+        // The tick closes the port; the open follows once the pause is over, without a
+        // blocking sleep.
         f.app->connection().TimerIniTimer();
-        QCOMPARE(f.clock.sleptMs, 200);
+        QCOMPARE(f.app->connection().reopenPending(), true);
+        f.clock.advance(200);
+        f.app->connection().TimerIniTimer();
+        QCOMPARE(f.clock.sleptMs, 0);
         QCOMPARE(f.port->written, (QList<QByteArray>{"atz\r", "atz\r"}));
         QCOMPARE(f.app->connection().linkState(), LinkState::WaitAdapter);
     }

@@ -167,20 +167,21 @@ private Q_SLOTS:
         struct Fault
         {
             const char* command;
-            bool endsTheTrip;
+            bool resets;      // the adapter is reset
+            bool endsTheTrip; // the trip so far is written (a stall continues it)
         };
-        const Fault faults[] = {{"fault nodata 1", true}, {"fault garbage 1", false},
-                                {"fault split 2", false}, {"fault silence 1", true},
-                                {"hangup 1000", true}};
+        const Fault faults[] = {{"fault nodata 1", true, true}, {"fault garbage 1", false, false},
+                                {"fault split 2", false, false}, {"fault silence 1", true, false},
+                                {"hangup 1000", true, true}};
         int tripsEnded = 0;
         for (const Fault& fault : faults) {
             QTest::qWait(1500); // enough fuel for the trip to count
             const int resets = p.sim.count(QStringLiteral("atz"));
             QVERIFY2(p.sim.command(QString::fromLatin1(fault.command)), fault.command);
-            if (fault.endsTheTrip) {
+            if (fault.endsTheTrip)
                 ++tripsEnded;
+            if (fault.resets)
                 QTRY_VERIFY_WITH_TIMEOUT(p.sim.count(QStringLiteral("atz")) > resets, 15000);
-            }
             const int before = polls();
             QTRY_VERIFY_WITH_TIMEOUT(polls() > before + 30, 20000);
         }
@@ -196,6 +197,10 @@ private Q_SLOTS:
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), tripsEnded + 1);
         QCOMPARE(q.value(1).toDouble(), 90.0);
+        // No record moves for longer than it lasts (both texts are HH:MM:SS.zzz here).
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM MainTable WHERE TimeTraff > TimeAll")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
         db.close();
 
         // The trace shows polling again after the last reset, and the end last.

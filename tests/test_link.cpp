@@ -6,6 +6,7 @@
 #include "link/HexText.h"
 #include "link/PidPoller.h"
 #include "link/SerialLink.h"
+#include "platform/Clock.h"
 #include "platform/TraceLog.h"
 #include "settings/SettingsState.h"
 #include "support/FakeClock.h"
@@ -533,9 +534,11 @@ private Q_SLOTS:
         QTest::addColumn<double>("fuel");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<bool>("activeAfter");
-        QTest::newRow("active trip with fuel") << true << 0.5 << QStringList{"endTrip"} << false;
-        QTest::newRow("active trip without fuel") << true << 0.0 << QStringList{} << true;
-        QTest::newRow("no trip") << false << 0.5 << QStringList{} << false;
+        QTest::newRow("active trip with fuel")
+            << true << 0.5 << QStringList{"pollingStopped", "endTrip"} << false;
+        QTest::newRow("active trip without fuel")
+            << true << 0.0 << QStringList{"pollingStopped"} << true;
+        QTest::newRow("no trip") << false << 0.5 << QStringList{"pollingStopped"} << false;
     }
     void anErrorAnswerEndsOnlyATripThatHasUsedFuel()
     {
@@ -552,7 +555,7 @@ private Q_SLOTS:
         QCOMPARE(rig.trip.active, activeAfter);
     }
 
-    void aReconnectTickClosesSleepsReopensAndResetsTheAdapter()
+    void aReconnectTickClosesThePortAndOpensItWhenThePauseIsOver()
     {
         Rig rig;
         rig.settings.setPauseMs(200);
@@ -566,9 +569,20 @@ private Q_SLOTS:
         rig.device.writes.clear();
         const qsizetype traced = rig.traceLines().size();
 
+        // The pause does not hold the thread: the tick closes the port and returns.
+        rig.connection.TimerIniTimer();
+        QCOMPARE(journal, QStringList{"close"});
+        QCOMPARE(rig.connection.reopenPending(), true);
+        QCOMPARE(rig.lamps(), (QList<bool>{false, false, false}));
+        rig.clock.advance(199);
+        rig.connection.TimerIniTimer();
+        QCOMPARE(journal, QStringList{"close"});
+
+        rig.clock.advance(1);
         rig.connection.TimerIniTimer();
         QCOMPARE(journal, (QStringList{"close", "open /dev/ttyS1@38400", "> atz"}));
-        QCOMPARE(rig.clock.sleptMs, 200);
+        QCOMPARE(rig.clock.sleptMs, 0);
+        QCOMPARE(rig.connection.reopenPending(), false);
         // The pause lies between the close and the open.
         QCOMPARE(rig.traceLines().mid(traced),
                  (QByteArrayList{"0" + w1251(QStringLiteral(":Порт закрыт")),
@@ -578,6 +592,178 @@ private Q_SLOTS:
         // Reset, lit by the open, then the WaitAdapter block of the same tick.
         QCOMPARE(rig.lamps(), (QList<bool>{true, false, false}));
         QCOMPARE(rig.trip.calls.last(), QStringLiteral("portOpened"));
+    }
+
+    void aPauseIsEndedByItsTimerAndCancelledByClosingOrAPortChange()
+    {
+        // The real clock: the pause timer itself opens the port.
+        {
+            Rig rig;
+            SystemClock clock;
+            AdapterConnection connection{rig.link, rig.framing, rig.poller, rig.settings,
+                                         rig.display, rig.trace, rig.errors, clock};
+            rig.settings.setPauseMs(50);
+            connection.setLinkState(LinkState::Reconnect);
+            connection.TimerIniTimer();
+            QCOMPARE(connection.reopenPending(), true);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.device.opens.size(), qsizetype(1), 5000);
+            QCOMPARE(connection.linkState(), LinkState::WaitAdapter);
+        }
+        // A long pause is no reason to wait when the program closes.
+        {
+            Rig rig;
+            rig.settings.setPauseMs(20000);
+            QVERIFY(rig.toPolling());
+            rig.answer("01 0D\rSTOPPED\r\r>");
+            rig.connection.TimerIniTimer();
+            QCOMPARE(rig.connection.reopenPending(), true);
+            rig.connection.stopTimers();
+            QCOMPARE(rig.connection.reopenPending(), false);
+            rig.clock.advance(20000);
+            rig.connection.TimerIniTimer();
+            QCOMPARE(rig.device.opens.size(), qsizetype(1));
+        }
+        // A port chosen by the user during the pause opens at once.
+        {
+            Rig rig;
+            rig.settings.setPauseMs(20000);
+            QVERIFY(rig.toPolling());
+            rig.answer("01 0D\rSTOPPED\r\r>");
+            rig.connection.TimerIniTimer();
+            rig.settings.setComPortNumText(QStringLiteral("COM4"));
+            rig.settings.setComPortBaudText(QStringLiteral("9600"));
+            rig.connection.ComPortBaudChange();
+            QCOMPARE(rig.connection.reopenPending(), false);
+            QCOMPARE(rig.device.opens.last(), QStringLiteral("/dev/ttyS3@9600"));
+            QCOMPARE(rig.connection.linkState(), LinkState::WaitAdapter);
+        }
+    }
+
+    // ---- Answer watchdog -------------------------------------------------------------------
+
+    void theWatchdogResetsTheLinkOnlyOnceTheStatesLimitHasPassed_data()
+    {
+        QTest::addColumn<LinkState>("state");
+        QTest::addColumn<int>("limitMs");
+        QTest::newRow("WaitAdapter") << LinkState::WaitAdapter << 10000;
+        QTest::newRow("SetProtocol") << LinkState::SetProtocol << 10000;
+        QTest::newRow("WaitEcu") << LinkState::WaitEcu << 30000;
+        QTest::newRow("Polling") << LinkState::Polling << 5000;
+    }
+    void theWatchdogResetsTheLinkOnlyOnceTheStatesLimitHasPassed()
+    {
+        QFETCH(LinkState, state);
+        QFETCH(int, limitMs);
+        Rig rig;
+        // Each state is reached by its own last request: the reset, the protocol command, the
+        // probe, a reading.
+        rig.openAtStartup();
+        if (state != LinkState::WaitAdapter) {
+            rig.answer("atz\r\rELM327 v1.5\r\r>");
+            rig.connection.TimerIniTimer();
+        }
+        if (state == LinkState::WaitEcu || state == LinkState::Polling) {
+            rig.answer("AT DP\rAUTO\r\r>");
+            rig.connection.TimerIniTimer();
+        }
+        if (state == LinkState::Polling)
+            rig.answer("01 00 1\r41 00 BE 3F A8 13 \r\r>");
+        QCOMPARE(rig.connection.linkState(), state);
+        rig.connection.timerIni().stop();
+        rig.trip.calls.clear();
+
+        rig.clock.advance(limitMs - 1);
+        rig.connection.AnswerWatchdogTimer();
+        QCOMPARE(rig.connection.linkState(), state);
+        rig.clock.advance(1);
+        rig.connection.AnswerWatchdogTimer();
+        QCOMPARE(rig.connection.linkState(), LinkState::Reconnect);
+        QCOMPARE(rig.connection.timerIni().isActive(), true);
+        QCOMPARE(rig.errors.reportCount(), 0);
+    }
+
+    void bytesWaitingAtThePortMeanTheAnswerIsNotOverdue()
+    {
+        Rig rig;
+        QVERIFY(rig.toPolling());
+        // The event loop was held: part of the answer waits unread when the limit passes.
+        rig.clock.advance(5000);
+        rig.device.stash("01 0F\r41 0F ");
+        rig.connection.AnswerWatchdogTimer();
+        QCOMPARE(rig.connection.linkState(), LinkState::Polling);
+        // The limit counts again from those bytes.
+        rig.clock.advance(4999);
+        rig.connection.AnswerWatchdogTimer();
+        QCOMPARE(rig.connection.linkState(), LinkState::Polling);
+        // The rest of the answer, also unread: it is handled and the cycle goes on.
+        rig.clock.advance(1);
+        rig.device.stash("3C \r\r>");
+        rig.connection.AnswerWatchdogTimer();
+        QCOMPARE(rig.connection.linkState(), LinkState::Polling);
+        QCOMPARE(rig.device.writes.size(), qsizetype(1));
+        QCOMPARE(rig.poller.readings().intakeAirTemperature, 20);
+        rig.clock.advance(5000);
+        rig.connection.AnswerWatchdogTimer();
+        QCOMPARE(rig.connection.linkState(), LinkState::Reconnect);
+    }
+
+    void aStallContinuesTheTripWhenPollingIsBackUnlessItLastedTooLong_data()
+    {
+        QTest::addColumn<qint64>("breakMs");
+        QTest::addColumn<QByteArray>("duringRecovery");
+        QTest::addColumn<QStringList>("calls");
+        const QStringList reopen{"pollingStopped", "portOpened"};
+        QTest::newRow("back at once") << qint64(0) << QByteArray() << reopen + QStringList{"continueTrip"};
+        QTest::newRow("back after nine minutes")
+            << qint64(9 * 60000) << QByteArray() << reopen + QStringList{"continueTrip"};
+        QTest::newRow("back after eleven minutes")
+            << qint64(11 * 60000) << QByteArray() << reopen + QStringList{"endTrip", "startTrip"};
+        QTest::newRow("an error answer while reconnecting")
+            << qint64(0) << QByteArray("atz\rUNABLE TO CONNECT\r\r>")
+            << reopen + QStringList{"pollingStopped", "endTrip", "portOpened", "startTrip"};
+    }
+    void aStallContinuesTheTripWhenPollingIsBackUnlessItLastedTooLong()
+    {
+        QFETCH(qint64, breakMs);
+        QFETCH(QByteArray, duringRecovery);
+        QFETCH(QStringList, calls);
+        Rig rig;
+        QVERIFY(rig.toPolling());
+        rig.trip.fuel = 0.4;
+        rig.clock.advance(5000);
+        rig.connection.AnswerWatchdogTimer();
+        QCOMPARE(rig.connection.linkState(), LinkState::Reconnect);
+        QCOMPARE(rig.trip.active, true);
+        QCOMPARE(rig.connection.tripContinues(), true);
+
+        rig.clock.advance(breakMs);
+        rig.connection.TimerIniTimer();
+        if (!duringRecovery.isEmpty()) {
+            rig.answer(duringRecovery);
+            rig.connection.TimerIniTimer();
+        }
+        rig.answer("atz\r\rELM327 v1.5\r\r>");
+        rig.connection.TimerIniTimer();
+        rig.answer("AT DP\rAUTO\r\r>");
+        rig.connection.TimerIniTimer();
+        rig.answer("01 00 1\r41 00 BE 3F A8 13 \r\r>");
+        QCOMPARE(rig.connection.linkState(), LinkState::Polling);
+        QCOMPARE(rig.trip.calls, calls);
+        QCOMPARE(rig.trip.active, true);
+        QCOMPARE(rig.connection.tripContinues(), false);
+    }
+
+    void aSuspendStopsPollingAndWritesTheTripAsAnErrorAnswerDoes()
+    {
+        Rig rig;
+        QVERIFY(rig.toPolling());
+        rig.trip.fuel = 0.4;
+        rig.connection.suspend();
+        QCOMPARE(rig.connection.linkState(), LinkState::Reconnect);
+        QCOMPARE(rig.trip.calls, (QStringList{"pollingStopped", "endTrip"}));
+        QCOMPARE(rig.trip.active, false);
+        // The port stays open until the resume's tick reopens it.
+        QCOMPARE(rig.link.isOpen(), true);
     }
 
     void aFailedReopenIsSwallowedAndTriedAgainAtTheNextTick()
@@ -642,7 +828,7 @@ private Q_SLOTS:
         QCOMPARE(rig.link.isOpen(), false);
         QCOMPARE(rig.connection.linkState(), LinkState::Reconnect);
         QCOMPARE(rig.connection.timerIni().isActive(), true);
-        QCOMPARE(rig.trip.calls, QStringList{"endTrip"});
+        QCOMPARE(rig.trip.calls, (QStringList{"pollingStopped", "endTrip"}));
         QCOMPARE(rig.trip.active, false);
         QCOMPARE(rig.traceTexts().last(), w1251(QStringLiteral(":Порт закрыт")));
         QCOMPARE(rig.errors.reportCount(), 0);
@@ -725,9 +911,14 @@ private Q_SLOTS:
         QCOMPARE(rig.device.writes, opens.isEmpty() ? QByteArrayList{} : QByteArrayList{"atz\r"});
         QCOMPARE(rig.traceTexts().mid(traced), trace);
         QCOMPARE(rig.errors.reportCount(), errors);
-        // The change neither starts the timer, nor ends the trip, nor darkens a lamp.
+        // The change neither starts the timer nor darkens a lamp; a change that goes through
+        // to the port writes the trip so far first.
         QCOMPARE(rig.connection.timerIni().isActive(), false);
-        QCOMPARE(rig.trip.calls.contains(QStringLiteral("endTrip")), false);
+        const bool changed = !opens.isEmpty() || failOpen;
+        QCOMPARE(rig.trip.calls.contains(QStringLiteral("endTrip")), changed);
+        if (!opens.isEmpty())
+            QVERIFY(rig.trip.calls.indexOf(QStringLiteral("endTrip"))
+                    < rig.trip.calls.indexOf(QStringLiteral("portOpened")));
         QCOMPARE(rig.link.isLit(Lamp::Port), true);
     }
 

@@ -70,6 +70,47 @@ private Q_SLOTS:
         QCOMPARE(roundHalfEven(value), expected);
     }
 
+    void aTwoDecimalFactorTimesAWholeNumberRoundsExactHalvesToEven_data()
+    {
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<qint32>("value");
+        QTest::addColumn<qint32>("expected");
+        // Binary doubles send these halves the wrong way: 1.10 * 55 = 60.500000000000007.
+        QTest::newRow("1.10 x 55 = 60.50") << 1.10 << 55 << 60;
+        QTest::newRow("1.14 x 75 = 85.50") << 1.14 << 75 << 86;
+        QTest::newRow("1.50 x 3 = 4.50") << 1.50 << 3 << 4;
+        QTest::newRow("1.50 x 5 = 7.50") << 1.50 << 5 << 8;
+        QTest::newRow("1.01 x 255") << 1.01 << 255 << 258; // 257.55
+        QTest::newRow("0.99 x 50 = 49.50") << 0.99 << 50 << 50;
+        QTest::newRow("-1.50 x 3") << -1.50 << 3 << -4;
+        QTest::newRow("1.00 x 0") << 1.00 << 0 << 0;
+    }
+    void aTwoDecimalFactorTimesAWholeNumberRoundsExactHalvesToEven()
+    {
+        QFETCH(double, factor);
+        QFETCH(qint32, value);
+        QFETCH(qint32, expected);
+        QCOMPARE(multiplyTwoDecimalsHalfEven(factor, value), expected);
+    }
+
+    void everyExactHalfOfTheSpeedFactorsGoesToTheEvenNeighbour()
+    {
+        // Every factor the editor can hold from 1.00 to 2.00 against every byte of a speed.
+        int halves = 0;
+        for (int k = 100; k <= 200; ++k) {
+            for (int raw = 0; raw <= 255; ++raw) {
+                const int hundredths = k * raw;
+                if (hundredths % 100 != 50)
+                    continue;
+                ++halves;
+                const int below = hundredths / 100;
+                const int expected = below % 2 == 0 ? below : below + 1;
+                QCOMPARE(multiplyTwoDecimalsHalfEven(k / 100.0, raw), expected);
+            }
+        }
+        QCOMPARE(halves, 684);
+    }
+
     void wholeNumbersParseOnlyDigitsWithASign_data()
     {
         QTest::addColumn<QString>("text");

@@ -572,6 +572,10 @@ private Q_SLOTS:
             << 26 * h << 25 * h + 61999 << 45.0 << QTime(2, 0) << 25 * h + 61000 << 6.6667 << 6.0;
         QTest::newRow("no distance gives no consumption")
             << h << h << 0.0 << QTime(1, 0) << h << 0.0 << 0.0;
+        // The moving timer ran on for 5 s after the last sample (a stalled adapter).
+        QTest::newRow("moving never longer than the trip")
+            << qint64(4000) << qint64(9000) << 45.0 << QTime(0, 0, 4) << qint64(4000) << 6.6667
+            << 6.0;
     }
     void anEndedTripIsRecordedWithTimesOfDayAndWholeSecondsOfMovingTime()
     {

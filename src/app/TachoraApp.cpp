@@ -163,8 +163,9 @@ void TachoraApp::Button1Click()
 void TachoraApp::suspendQuery()
 {
     m_trace->writeLine(TraceLog::sleepText());
-    // The port stays open and the trip goes on; answers that still come are no longer read.
-    m_connection->setLinkState(LinkState::Reconnect);
+    // Polling stops and the running trip is written: nobody knows where the car is when the
+    // machine wakes.
+    m_connection->suspend();
     delayWithMessages(500);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -115,6 +116,26 @@ qint64 roundHalfEven(double value)
         return std::numeric_limits<qint64>::min();
     const double r = std::nearbyint(value); // default rounding mode: to nearest, ties to even
     return static_cast<qint64>(r);
+}
+
+qint32 multiplyTwoDecimalsHalfEven(double factor, qint32 value)
+{
+    // The factor's hundredths are exact once rounded (|factor| is far below 2^53 / 100 in
+    // every use); the product of two 64-bit-safe integers is then exact too.
+    const qint64 hundredths = roundHalfEven(factor * 100.0);
+    const qint64 limit = qint64(1) << 40;
+    if (hundredths > limit || hundredths < -limit)
+        return qint32(std::clamp<qint64>(roundHalfEven(factor * value),
+                                         std::numeric_limits<qint32>::min(),
+                                         std::numeric_limits<qint32>::max()));
+    const qint64 product = hundredths * value; // hundredths of the result
+    qint64 whole = product / 100;
+    const qint64 rest = product % 100; // same sign as product
+    const qint64 twice = 2 * (rest < 0 ? -rest : rest);
+    if (twice > 100 || (twice == 100 && whole % 2 != 0))
+        whole += product < 0 ? -1 : 1;
+    return qint32(std::clamp<qint64>(whole, std::numeric_limits<qint32>::min(),
+                                     std::numeric_limits<qint32>::max()));
 }
 
 std::optional<qint32> tryParseWholeNumber(const QString& text)

@@ -29,6 +29,12 @@ QString fixed(double value, int decimals);
 // Values beyond the 64-bit range saturate; NaN gives 0.
 qint64 roundHalfEven(double value);
 
+// factor x value rounded to the nearest integer, an exact half to the even neighbour, with the
+// factor taken as the two-decimal number its editor shows (1.10, not the binary double nearest
+// to it): the product is formed in hundredths, so 1.10 x 55 = 60.50 gives 60 and 1.14 x 75 =
+// 85.50 gives 86. Saturates at the 32-bit range.
+qint32 multiplyTwoDecimalsHalfEven(double factor, qint32 value);
+
 // Decimal whole number: an optional sign and the digits 0-9, nothing else (no blanks, no
 // empty text), within the signed 32-bit range. Throws ConversionError naming the text.
 qint32 parseWholeNumber(const QString& text);

@@ -14,6 +14,7 @@
 #include "platform/TraceLog.h"
 #include "settings/SettingsState.h"
 
+#include <algorithm>
 #include <exception>
 
 AdapterConnection::AdapterConnection(SerialLink& link, AnswerFraming& framing, PidPoller& poller,
@@ -37,8 +38,15 @@ AdapterConnection::AdapterConnection(SerialLink& link, AnswerFraming& framing, P
     // timer at every exchange would cost more than handling the answer itself.
     m_answerWatchdog.setInterval(kWatchdogCheckMs);
     connect(&m_answerWatchdog, &QTimer::timeout, this,
-            [this] { runHandler("answer watchdog", [this] { onAnswerOverdue(); }); });
+            [this] { runHandler("answer watchdog", [this] { AnswerWatchdogTimer(); }); });
     m_link.onSent = [this] { armAnswerWatchdog(); };
+
+    // The reconnection pause runs on the event loop, so a long pause neither freezes the
+    // window nor delays closing the program.
+    m_pauseTimer.setSingleShot(true);
+    m_pauseTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_pauseTimer, &QTimer::timeout, this,
+            [this] { runHandler("reconnection pause", [this] { reopenAfterPause(); }); });
 
     m_link.onPortOpened = [this] { ApdComPort1PortOpen(); };
     m_link.onData = [this](const QByteArray& bytes) {
@@ -111,6 +119,11 @@ void AdapterConnection::ComPortBaudChange()
         const qint32 baud = NumberFormat::parseWholeNumber(m_settings.comPortBaudText());
         m_settings.setBaudRate(baud);
 
+        // The trip so far belongs to the old port: it is written before the port changes.
+        leavePolling();
+        endRunningTrip();
+        m_pausing = false;
+        m_pauseTimer.stop();
         m_link.close();
         m_link.configure(m_settings.portNumber(), m_settings.portPath(), m_settings.baudRate());
         m_link.open();
@@ -148,14 +161,40 @@ void AdapterConnection::TimerIniTimer()
 
 void AdapterConnection::reconnectBlock()
 {
-    try {
+    if (!m_pausing) {
         m_link.resetLamps();
         m_link.configure(m_settings.portNumber(), m_settings.portPath(), m_settings.baudRate());
         m_link.close();
-        m_clock.sleepMs(m_settings.pauseMs());
+        // The adapter gets the pause to settle before the port opens again. The pause timer
+        // ends it on time; a tick that finds it over (or a pause of 0) opens at once.
+        m_pausing = true;
+        m_pauseStart = m_clock.tickMs();
+        const int pause = std::max(0, int(m_settings.pauseMs()));
+        if (pause > 0) {
+            m_pauseTimer.start(pause);
+            return;
+        }
+    }
+    reopenAfterPause();
+}
+
+void AdapterConnection::reopenAfterPause()
+{
+    if (!m_pausing || m_state != LinkState::Reconnect)
+        return;
+    const quint32 pause = quint32(std::max(0, int(m_settings.pauseMs())));
+    if (quint32(m_clock.tickMs() - m_pauseStart) < pause) {
+        // A timer may run a little early by the clock: finish the rest of the pause.
+        if (!m_pauseTimer.isActive())
+            m_pauseTimer.start(int(pause - quint32(m_clock.tickMs() - m_pauseStart)));
+        return;
+    }
+    m_pausing = false;
+    m_pauseTimer.stop();
+    try {
         m_link.open();
     } catch (const std::exception&) {
-        // Tried again at the next tick, for as long as it fails.
+        // Tried again at the next tick, after another pause, for as long as it fails.
         m_state = LinkState::Reconnect;
     }
 }
@@ -222,14 +261,35 @@ void AdapterConnection::AnswerDispatcher()
 
 void AdapterConnection::handleErrorAnswer(bool timerFirst)
 {
+    leavePolling();
     m_state = LinkState::Reconnect;
     if (timerFirst)
         enableTimerIni();
+    endRunningTrip();
+    enableTimerIni();
+}
+
+void AdapterConnection::leavePolling()
+{
+    if (m_trip)
+        m_trip->pollingStopped();
+}
+
+void AdapterConnection::endRunningTrip()
+{
+    m_continueTrip = false;
     if (m_trip && m_trip->tripActive() && m_trip->fuelUsed() > 0.0) {
         m_trip->endTrip();
         m_trip->setTripActive(false);
     }
-    enableTimerIni();
+}
+
+void AdapterConnection::suspend()
+{
+    // The port stays open; answers that still come are no longer read.
+    leavePolling();
+    m_state = LinkState::Reconnect;
+    endRunningTrip();
 }
 
 void AdapterConnection::enableTimerIni()
@@ -243,6 +303,8 @@ void AdapterConnection::stopTimers()
 {
     m_timerIni.stop();
     m_answerWatchdog.stop();
+    m_pauseTimer.stop();
+    m_pausing = false;
 }
 
 int AdapterConnection::answerTimeoutMs() const
@@ -270,7 +332,7 @@ void AdapterConnection::armAnswerWatchdog()
         m_answerWatchdog.start();
 }
 
-void AdapterConnection::onAnswerOverdue()
+void AdapterConnection::AnswerWatchdogTimer()
 {
     if (!m_watching || m_state == LinkState::Reconnect || !m_link.isOpen()) {
         m_answerWatchdog.stop();
@@ -289,10 +351,18 @@ void AdapterConnection::onAnswerOverdue()
         armAnswerWatchdog(); // the adapter is talking; its answer is not complete yet
         return;
     }
-    // Nothing came back for the last request: the adapter is handled as if it had answered
-    // with an error, so the connection starts again from the reset.
+    // Nothing came back for the last request: the connection starts again from the reset.
+    // Unlike an error answer, a stall says nothing about the car: the trip goes on once polling
+    // is back, as one record with one warm-up allowance.
     m_watching = false;
-    handleErrorAnswer(false);
+    const bool wasPolling = m_state == LinkState::Polling;
+    leavePolling();
+    m_state = LinkState::Reconnect;
+    if (wasPolling && m_trip && m_trip->tripActive() && !m_continueTrip) {
+        m_continueTrip = true;
+        m_stallTick = m_clock.tickMs();
+    }
+    enableTimerIni();
 }
 
 void AdapterConnection::onDeviceFailed(const QString&)
@@ -308,6 +378,17 @@ void AdapterConnection::startPolling()
     m_state = LinkState::Polling;
     m_poller.sendPid(QByteArrayLiteral("0F"));
     m_framing.lastAnswer().clear();
-    if (m_trip)
-        m_trip->startTrip();
+    if (!m_trip)
+        return;
+    const bool continues = m_continueTrip && m_trip->tripActive()
+                           && quint32(m_clock.tickMs() - m_stallTick) < kStallContinuesTripMs;
+    if (continues) {
+        m_continueTrip = false;
+        m_trip->continueTrip();
+        return;
+    }
+    // A stall that lasted too long: the trip so far is written before the new one starts.
+    if (m_continueTrip)
+        endRunningTrip();
+    m_trip->startTrip();
 }

@@ -48,6 +48,13 @@ public:
     void setAnswerTimeouts(const AnswerTimeouts& timeouts) { m_timeouts = timeouts; }
     QTimer& answerWatchdog() { return m_answerWatchdog; }
 
+    // A trip interrupted by a stall goes on when polling is back within this time; after a
+    // longer break the car has most likely been parked, so the trip is written and a new one
+    // starts.
+    static constexpr quint32 kStallContinuesTripMs = 10 * 60 * 1000;
+    // The running trip continues when polling is back (a stall is being recovered).
+    bool tripContinues() const { return m_continueTrip; }
+
     LinkState linkState() const { return m_state; }
     void setLinkState(LinkState state) { m_state = state; }
     int initLineIndex() const { return m_initLineIndex; }
@@ -64,11 +71,21 @@ public:
     // The program is closing: no tick reopens the port or sends any more.
     void stopTimers();
 
+    // The machine is about to sleep: polling stops and the running trip is written as for an
+    // error answer, since the car may be far away when the machine wakes.
+    void suspend();
+
+    // Whether the reconnection pause is running: the port is closed and opens when it is over.
+    bool reopenPending() const { return m_pausing; }
+
     // Enabling a running timer does not restart its period.
     void enableTimerIni();
 
     // Handlers.
     void TimerIniTimer();
+    // The watchdog's periodic check: the answer to the last request is overdue when nothing
+    // (no answer, no byte waiting at the port) came back within the state's limit.
+    void AnswerWatchdogTimer();
     void ApdComPort1PortOpen();
     void AnswerDispatcher();
 
@@ -81,11 +98,13 @@ private:
     void setProtocolBlock();
     void waitEcuBlock();
     void handleErrorAnswer(bool timerFirst);
+    void leavePolling();
+    void endRunningTrip();
+    void reopenAfterPause();
     void startPolling();
     void onDeviceFailed(const QString& reason);
     void armAnswerWatchdog();
     int answerTimeoutMs() const;
-    void onAnswerOverdue();
     void runHandler(const char* name, const std::function<void()>& body);
 
     SerialLink& m_link;
@@ -101,6 +120,11 @@ private:
     LinkState m_state = LinkState::Reconnect;
     QTimer m_timerIni;
     QTimer m_answerWatchdog;
+    QTimer m_pauseTimer;
+    quint32 m_pauseStart = 0;
+    bool m_pausing = false;
+    bool m_continueTrip = false;
+    quint32 m_stallTick = 0;
     quint32 m_lastActivity = 0;
     bool m_watching = false;
     AnswerTimeouts m_timeouts;

@@ -23,12 +23,6 @@ qint32 wrapSub(qint32 value, qint32 sub)
     return static_cast<qint32>(static_cast<quint32>(value) - static_cast<quint32>(sub));
 }
 
-int toInt(qint64 v)
-{
-    return static_cast<int>(std::clamp<qint64>(v, std::numeric_limits<int>::min(),
-                                               std::numeric_limits<int>::max()));
-}
-
 } // namespace
 
 PidPoller::PidPoller(SerialLink& link, SettingsState& settings, DisplayState& display,
@@ -146,7 +140,7 @@ void PidPoller::decodeVehicleSpeed(QByteArray& answer)
 {
     const quint32 sampleTime = m_clock.tickMs();
     const qint32 raw = dataValue(answer, 1);
-    const int speed = toInt(NumberFormat::roundHalfEven(m_settings.kSpeed().value() * raw));
+    const int speed = NumberFormat::multiplyTwoDecimalsHalfEven(m_settings.kSpeed().value(), raw);
     m_readings.vehicleSpeed = speed;
     m_display.setText(DisplayId::LabelSpeed, QString::number(speed));
     answer.clear();

@@ -10,6 +10,12 @@ public:
 
     // Polling begins: a new trip.
     virtual void startTrip() = 0;
+    // Polling is back after the link stalled and was reset: the running trip goes on, with
+    // its totals, its warm-up allowance and its display as they were.
+    virtual void continueTrip() = 0;
+    // Polling stopped (an error answer, a stall, a failed device, a suspend, a port change):
+    // no speed is known until it is back, so no moving time is counted.
+    virtual void pollingStopped() = 0;
     // An error answer ended a trip that used fuel, or the window closes.
     virtual void endTrip() = 0;
     virtual bool tripActive() const = 0;

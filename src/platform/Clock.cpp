@@ -1,6 +1,9 @@
 #include "platform/Clock.h"
 
 #include <QThread>
+#include <QTimeZone>
+
+#include <algorithm>
 
 #include <time.h>
 
@@ -26,11 +29,26 @@ quint32 SystemClock::tickMs() const
 
 QDateTime SystemClock::now() const
 {
-    const qint64 utcMs = QDateTime::currentMSecsSinceEpoch();
-    if (!m_offsetKnown || utcMs - m_offsetCheckedAtMs >= 60'000 || utcMs < m_offsetCheckedAtMs) {
+    return localTimeAt(QDateTime::currentMSecsSinceEpoch());
+}
+
+QDateTime SystemClock::localTimeAt(qint64 utcMs) const
+{
+    constexpr qint64 kRecheckMs = 60'000;
+    if (!m_offsetKnown || utcMs >= m_offsetValidUntilMs || utcMs < m_offsetCheckedAtMs) {
         m_offsetSeconds = QDateTime::fromMSecsSinceEpoch(utcMs).offsetFromUtc();
         m_offsetCheckedAtMs = utcMs;
         m_offsetKnown = true;
+        m_offsetValidUntilMs = utcMs + kRecheckMs;
+        // A daylight-saving change within the next minute ends the offset exactly there.
+        const QTimeZone zone = QTimeZone::systemTimeZone();
+        if (zone.hasTransitions()) {
+            const QTimeZone::OffsetData next =
+                zone.nextTransition(QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC));
+            if (next.atUtc.isValid())
+                m_offsetValidUntilMs =
+                    std::min(m_offsetValidUntilMs, next.atUtc.toMSecsSinceEpoch());
+        }
     }
     return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::OffsetFromUTC, m_offsetSeconds);
 }

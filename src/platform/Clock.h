@@ -28,11 +28,17 @@ public:
     QDateTime now() const override;
     void sleepMs(int ms) override;
 
+    // The local date-time of an instant (milliseconds since the epoch, UTC), exact across
+    // the zone's offset changes.
+    QDateTime localTimeAt(qint64 utcMs) const;
+
 private:
     quint32 m_tickOffset;
-    // The local time's offset from UTC, looked up at most once a minute: asking the C
-    // library for local time checks the zone file on every call, several times a second.
+    // The local time's offset from UTC, kept until the zone's next transition (and looked up
+    // again at least once a minute, for a zone changed by the user): asking the C library for
+    // local time checks the zone file on every call, several times a second.
     mutable qint64 m_offsetCheckedAtMs = 0;
+    mutable qint64 m_offsetValidUntilMs = 0;
     mutable int m_offsetSeconds = 0;
     mutable bool m_offsetKnown = false;
 };

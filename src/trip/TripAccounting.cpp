@@ -69,6 +69,18 @@ void TripAccounting::StartTrip()
     EditTankChange();
 }
 
+void TripAccounting::ContinueTrip()
+{
+    // The totals, the tank (less its one warm-up allowance) and the display stay; the port
+    // was reopened, so the first sample adds no distance over the gap.
+    m_totals.tripActive = true;
+}
+
+void TripAccounting::PollingStopped()
+{
+    m_timerTraff.stop();
+}
+
 void TripAccounting::ResetTripDisplay()
 {
     m_totals.maxSpeed = 0;

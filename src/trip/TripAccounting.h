@@ -30,6 +30,10 @@ public:
 
     // Polling begins: a fresh trip, less the warm-up allowance from the tank.
     void StartTrip();
+    // Polling is back after a stall: the trip goes on as it was.
+    void ContinueTrip();
+    // Polling stopped: the speed is unknown, so the moving time stops until the next sample.
+    void PollingStopped();
     void ResetTripDisplay();
     // A trip that used more than 0.01 l goes to the log; then the totals are cleared,
     // whether the log took the record or not. Anything less changes nothing at all.

@@ -12,6 +12,16 @@ void TripComputer::startTrip()
     m_accounting.StartTrip();
 }
 
+void TripComputer::continueTrip()
+{
+    m_accounting.ContinueTrip();
+}
+
+void TripComputer::pollingStopped()
+{
+    m_accounting.PollingStopped();
+}
+
 void TripComputer::endTrip()
 {
     m_accounting.EndTrip();

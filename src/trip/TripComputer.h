@@ -26,6 +26,8 @@ public:
     TripAccounting& accounting() { return m_accounting; }
 
     void startTrip() override;
+    void continueTrip() override;
+    void pollingStopped() override;
     void endTrip() override;
     bool tripActive() const override;
     void setTripActive(bool active) override;

@@ -1,5 +1,6 @@
 #include "trip/TripLogConversion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,7 +29,11 @@ TripRecord recordFromTotals(const TripTotals& t)
     // A date-time difference keeps its time of day unsigned, so a clock set back during the
     // trip still gives a valid duration.
     r.timeAll = QTime::fromMSecsSinceStartOfDay(int(std::llabs(t.elapsedMs) % kMsPerDay));
-    r.timeTraffMs = timeTraffMs(t.movingTimeMs);
+    // The moving time is counted by a timer between speed samples, the total time up to the
+    // latest sample: a moving time counted after that sample never makes it longer than the
+    // trip itself.
+    const qint64 moving = t.elapsedMs > 0 ? std::min(t.movingTimeMs, t.elapsedMs) : t.movingTimeMs;
+    r.timeTraffMs = timeTraffMs(moving);
     r.distance = t.distance;
     r.rashod = t.fuelUsed;
     r.rashodTraff = t.fuelUsedMoving;

@@ -89,6 +89,15 @@ public:
         Q_EMIT readyRead();
     }
 
+    // Bytes arrive but their data event has not run yet (the event loop was held up).
+    void stash(const QByteArray& bytes) { m_pending += bytes; }
+    // Reading at once what waits, as the watchdog does before giving up.
+    void pollForData() override
+    {
+        if (!m_pending.isEmpty())
+            Q_EMIT readyRead();
+    }
+
     // The open device breaks (unplugged, I/O error); it stays nominally open.
     void fail(const QString& reason) { Q_EMIT failed(reason); }
 
@@ -121,6 +130,12 @@ public:
         active = true;
         record(QStringLiteral("startTrip"));
     }
+    void continueTrip() override
+    {
+        active = true;
+        record(QStringLiteral("continueTrip"));
+    }
+    void pollingStopped() override { record(QStringLiteral("pollingStopped")); }
     void endTrip() override { record(QStringLiteral("endTrip")); }
     bool tripActive() const override { return active; }
     void setTripActive(bool a) override { active = a; }

@@ -1,0 +1,57 @@
+#include "platform/Clock.h"
+
+#include <QTest>
+#include <QTimeZone>
+
+#include <ctime>
+
+// The local time of the system clock is exact across daylight-saving changes, although it
+// keeps the zone's offset between lookups.
+class TestClock : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        if (!QTimeZone::systemTimeZone().hasTransitions())
+            QSKIP("no zone data for Europe/Berlin on this machine");
+    }
+
+    void theLocalTimeFollowsEveryOffsetChangeAtOnce_data()
+    {
+        QTest::addColumn<QList<QDateTime>>("instants"); // asked in this order of one clock
+        QTest::addColumn<QStringList>("expected");
+        const auto utc = [](int month, int day, int h, int m, int s) {
+            return QDateTime(QDate(2026, month, day), QTime(h, m, s), Qt::UTC);
+        };
+        QTest::newRow("spring forward")
+            << QList<QDateTime>{utc(3, 29, 0, 59, 30), utc(3, 29, 1, 0, 0), utc(3, 29, 1, 0, 10)}
+            << QStringList{"2026-03-29T01:59:30+01:00", "2026-03-29T03:00:00+02:00",
+                           "2026-03-29T03:00:10+02:00"};
+        QTest::newRow("fall back")
+            << QList<QDateTime>{utc(10, 25, 0, 59, 59), utc(10, 25, 1, 0, 0)}
+            << QStringList{"2026-10-25T02:59:59+02:00", "2026-10-25T02:00:00+01:00"};
+        QTest::newRow("the clock set back across the change")
+            << QList<QDateTime>{utc(3, 29, 1, 0, 5), utc(3, 29, 0, 59, 55)}
+            << QStringList{"2026-03-29T03:00:05+02:00", "2026-03-29T01:59:55+01:00"};
+        QTest::newRow("midnight after the change")
+            << QList<QDateTime>{utc(3, 29, 21, 59, 59), utc(3, 29, 22, 0, 0)}
+            << QStringList{"2026-03-29T23:59:59+02:00", "2026-03-30T00:00:00+02:00"};
+    }
+    void theLocalTimeFollowsEveryOffsetChangeAtOnce()
+    {
+        QFETCH(QList<QDateTime>, instants);
+        QFETCH(QStringList, expected);
+        SystemClock clock;
+        QStringList actual;
+        for (const QDateTime& instant : instants)
+            actual << clock.localTimeAt(instant.toMSecsSinceEpoch()).toString(Qt::ISODate);
+        QCOMPARE(actual, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClock)
+#include "test_clock.moc"
