@@ -349,13 +349,9 @@ private Q_SLOTS:
         QCOMPARE(rig.connection.timerIni().interval(), 400);
         QTRY_COMPARE_WITH_TIMEOUT(rig.device.writes, QByteArrayList{"AT DP\r"}, 2000);
 
-        // A port change whose reopen fails leaves the port closed while the timer still runs.
-        rig.device.failOpen = true;
-        rig.settings.setComPortNumText(QStringLiteral("COM4"));
-        rig.settings.setComPortBaudText(QStringLiteral("9600"));
-        rig.connection.ComPortBaudChange();
-        QCOMPARE(rig.errors.reportCount(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.errors.reportCount(), 2, 2000);
+        // The device is gone behind the link's back: the next tick cannot write.
+        rig.device.close();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.errors.reportCount(), 1, 2000);
         QCOMPARE(rig.connection.linkState(), LinkState::SetProtocol);
         QCOMPARE(rig.device.writes, QByteArrayList{"AT DP\r"});
     }
@@ -874,7 +870,7 @@ private Q_SLOTS:
             << "COM4" << "96OO" << false << QStringList{} << quint16(4) << QString() << 38400
             << LinkState::Polling << true << QByteArrayList{} << 1;
         QTest::newRow("the reopen fails") << "COM4" << "9600" << true << QStringList{} << quint16(4)
-                                          << QString() << 9600 << LinkState::Polling << false
+                                          << QString() << 9600 << LinkState::Reconnect << false
                                           << QByteArrayList{closed} << 1;
     }
     void changingThePortOrRateReopensThePortOrStopsAtABadText()
@@ -911,15 +907,19 @@ private Q_SLOTS:
         QCOMPARE(rig.device.writes, opens.isEmpty() ? QByteArrayList{} : QByteArrayList{"atz\r"});
         QCOMPARE(rig.traceTexts().mid(traced), trace);
         QCOMPARE(rig.errors.reportCount(), errors);
-        // The change neither starts the timer nor darkens a lamp; a change that goes through
-        // to the port writes the trip so far first.
-        QCOMPARE(rig.connection.timerIni().isActive(), false);
+        // A change that goes through to the port writes the trip so far first, and the lamps
+        // show the new port's state: lit by the open, dark when it failed, and then the port
+        // is tried again at every tick. A text that does not convert changes nothing.
         const bool changed = !opens.isEmpty() || failOpen;
         QCOMPARE(rig.trip.calls.contains(QStringLiteral("endTrip")), changed);
         if (!opens.isEmpty())
             QVERIFY(rig.trip.calls.indexOf(QStringLiteral("endTrip"))
                     < rig.trip.calls.indexOf(QStringLiteral("portOpened")));
-        QCOMPARE(rig.link.isLit(Lamp::Port), true);
+        QCOMPARE(rig.connection.timerIni().isActive(), failOpen);
+        const QList<bool> lamps = !changed ? QList<bool>{true, true, false}
+                                  : failOpen ? QList<bool>{false, false, false}
+                                             : QList<bool>{true, false, false};
+        QCOMPARE(rig.lamps(), lamps);
     }
 
     void aReconnectAfterAPortChangeOpensTheNewPort()

@@ -205,7 +205,7 @@ private Q_SLOTS:
     void mapMafShowsTheMapGroupOnlyForMap_data();
     void mapMafShowsTheMapGroupOnlyForMap();
     void settingsEditorsShowTheSettingsAndTakeTheUsersEdits();
-    void onlyAUserEditOfThePortOrRateReopensThePort();
+    void onlyACommittedUserEditOfThePortOrRateReopensThePort();
     void focusFollowsTheDesignedOrder();
     void saveButtonWritesTheSettingsOrReportsWhyNot();
     void gridListsNewestFirstAndWritesEditsToTheLog();
@@ -414,7 +414,7 @@ void TestPages::settingsEditorsShowTheSettingsAndTakeTheUsersEdits()
     QVERIFY(!imitation->isChecked());
 }
 
-void TestPages::onlyAUserEditOfThePortOrRateReopensThePort()
+void TestPages::onlyACommittedUserEditOfThePortOrRateReopensThePort()
 {
     Fixture f;
     f.showPage(Navigation::Place::Settings);
@@ -428,12 +428,27 @@ void TestPages::onlyAUserEditOfThePortOrRateReopensThePort()
     QCOMPARE(baudBox->count(), 2);
     const qsizetype startAttempts = f.port->attempts.size();
 
-    // The user types a bare port number over the text: port 4, opened at once.
+    // Typing opens nothing: "/", "/d", ... are no ports.
+    portBox->lineEdit()->setFocus();
+    portBox->lineEdit()->selectAll();
+    QTest::keyClicks(portBox->lineEdit(), "/dev/rfcomm0");
+    QCOMPARE(f.port->attempts.size(), startAttempts);
+    QCOMPARE(portBox->toolTip(), QStringLiteral("/dev/rfcomm0"));
+    // Leaving the box commits the text.
+    baudBox->setFocus();
+    QTRY_COMPARE(settings.comPortNumText(), QStringLiteral("/dev/rfcomm0"));
+    QCOMPARE(f.port->attempts.size(), startAttempts + 1);
+    QCOMPARE(f.port->attempts.last(), QStringLiteral("/dev/rfcomm0"));
+
+    // A bare port number and Enter: port 4, opened at once.
+    portBox->lineEdit()->setFocus();
     portBox->lineEdit()->selectAll();
     QTest::keyClicks(portBox->lineEdit(), "4");
+    QCOMPARE(settings.comPortNumText(), QStringLiteral("/dev/rfcomm0"));
+    QTest::keyClick(portBox->lineEdit(), Qt::Key_Return);
     QCOMPARE(settings.comPortNumText(), QStringLiteral("4"));
     QCOMPARE(settings.portNumber(), quint16(4));
-    QCOMPARE(f.port->attempts.size(), startAttempts + 1);
+    QCOMPARE(f.port->attempts.size(), startAttempts + 2);
     QCOMPARE(f.port->attempts.last(), PortNames::deviceForNumber(4));
 
     // The program sets the texts: shown, but the port is left alone.
@@ -443,12 +458,12 @@ void TestPages::onlyAUserEditOfThePortOrRateReopensThePort()
     QCOMPARE(baudBox->currentText(), QStringLiteral("9600"));
     QCOMPARE(settings.portNumber(), quint16(4));
     QCOMPARE(settings.baudRate(), 38400);
-    QCOMPARE(f.port->attempts.size(), startAttempts + 1);
+    QCOMPARE(f.port->attempts.size(), startAttempts + 2);
     // Nor does a new list of ports change the text.
     settings.setComPortNumItems({QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1")});
     QCOMPARE(portBox->count(), 2);
     QCOMPARE(portBox->currentText(), QStringLiteral("COM9"));
-    QCOMPARE(f.port->attempts.size(), startAttempts + 1);
+    QCOMPARE(f.port->attempts.size(), startAttempts + 2);
 
     // The user picks a rate from the list: the port is reopened with it, and with the port
     // text the box shows.
@@ -462,7 +477,7 @@ void TestPages::onlyAUserEditOfThePortOrRateReopensThePort()
     QCOMPARE(settings.comPortBaudText(), QStringLiteral("38400"));
     QCOMPARE(settings.baudRate(), 38400);
     QCOMPARE(settings.portNumber(), quint16(9));
-    QCOMPARE(f.port->attempts.size(), startAttempts + 2);
+    QCOMPARE(f.port->attempts.size(), startAttempts + 3);
     QCOMPARE(f.port->attempts.last(), PortNames::deviceForNumber(9));
 }
 

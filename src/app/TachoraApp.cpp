@@ -160,6 +160,11 @@ void TachoraApp::Button1Click()
     }
 }
 
+void TachoraApp::changePort()
+{
+    m_connection->ComPortBaudChange();
+}
+
 void TachoraApp::suspendQuery()
 {
     m_trace->writeLine(TraceLog::sleepText());

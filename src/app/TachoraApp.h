@@ -57,6 +57,8 @@ public:
 
     // The save button: writes the settings file; a failure is reported.
     void Button1Click();
+    // The user committed a port or rate text on the settings page.
+    void changePort();
 
     // logind's sleep notifications.
     void suspendQuery();

@@ -125,8 +125,18 @@ void AdapterConnection::ComPortBaudChange()
         m_pausing = false;
         m_pauseTimer.stop();
         m_link.close();
+        // The lamps show the new port's real state: lit again only by what answers on it.
+        m_link.resetLamps();
         m_link.configure(m_settings.portNumber(), m_settings.portPath(), m_settings.baudRate());
-        m_link.open();
+        try {
+            m_link.open();
+        } catch (const std::exception&) {
+            // The chosen port is tried again at every tick, so an adapter plugged in later is
+            // found without another visit to the settings page.
+            m_state = LinkState::Reconnect;
+            enableTimerIni();
+            throw;
+        }
         m_trace.writeLine(TraceLog::portChangedText(m_link.portText(), m_settings.comBaud()));
     });
 }

@@ -10,8 +10,11 @@ namespace PortNames {
 
 // The device to open for COMn; empty for n == 0 (no port chosen).
 QString deviceForNumber(quint16 number);
-// The system's serial devices by path, for the port box.
-QStringList availablePorts();
+// The system's serial devices by path, for the port box: the stable names under
+// /dev/serial/by-id/ first (they survive re-plugging), then every serial device node
+// (ttyS with a driver behind it, ttyUSB, ttyACM, rfcomm) in natural order. devRoot stands for
+// /dev in tests.
+QStringList availablePorts(const QString& devRoot = QStringLiteral("/dev"));
 bool isPath(const QString& text);
 
 } // namespace PortNames

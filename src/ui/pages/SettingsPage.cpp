@@ -3,7 +3,6 @@
 #include "app/TachoraApp.h"
 #include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
-#include "link/AdapterConnection.h"
 #include "settings/SettingsState.h"
 #include "ui/Dashboard.h"
 #include "ui/DisplayBinder.h"
@@ -19,7 +18,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QAbstractItemView>
 
+#include <algorithm>
 #include <exception>
 #include <iterator>
 
@@ -239,22 +241,29 @@ QComboBox* SettingsPage::portBox(const char* name, const QRect& geometry)
     ScalingStyle::apply(box);
     blackOnWhite(box);
     box->setGeometry(geometry);
-    // Only the user's edits: the program's own sets of the text emit neither signal.
-    connect(box->lineEdit(), &QLineEdit::textEdited, this,
-            [this, box](const QString& text) { portTextEdited(box, text); });
+    // A typed text takes effect when it is committed (Enter or leaving the box), a picked one
+    // at once; the program's own sets of the text emit neither signal. Opening the port at
+    // every keystroke would try "/", "/d", ... and fail at each.
+    connect(box->lineEdit(), &QLineEdit::editingFinished, this,
+            [this, box] { commitPortText(box, box->currentText()); });
     connect(box, &QComboBox::activated, this,
-            [this, box](int index) { portTextEdited(box, box->itemText(index)); });
+            [this, box](int index) { commitPortText(box, box->itemText(index)); });
+    // A device path is longer than the box: the whole text is in its tooltip.
+    connect(box, &QComboBox::currentTextChanged, box, [box](const QString& text) { box->setToolTip(text); });
     return box;
 }
 
-void SettingsPage::portTextEdited(QComboBox* box, const QString& text)
+void SettingsPage::commitPortText(QComboBox* box, const QString& text)
 {
     SettingsState& settings = m_app.settings();
-    if (box == m_comPortNum)
+    const bool portBox = box == m_comPortNum;
+    if (text == (portBox ? settings.comPortNumText() : settings.comPortBaudText()))
+        return; // nothing new: leaving the box after a pick, or Enter on the same text
+    if (portBox)
         settings.setComPortNumText(text);
     else
         settings.setComPortBaudText(text);
-    m_app.connection().ComPortBaudChange();
+    m_app.changePort();
 }
 
 void SettingsPage::showPortTexts()
@@ -279,6 +288,11 @@ void SettingsPage::showPortItems()
     // Filling a list puts its first item in the text; the settings' texts stand.
     m_comPortNum->setEditText(settings.comPortNumText());
     m_comPortBaud->setEditText(settings.comPortBaudText());
+    // The list opens as wide as its longest device path, wider than the box if need be.
+    int widest = 0;
+    for (int i = 0; i < m_comPortNum->count(); ++i)
+        widest = std::max(widest, m_comPortNum->fontMetrics().horizontalAdvance(m_comPortNum->itemText(i)));
+    m_comPortNum->view()->setMinimumWidth(widest + 2 * m_comPortNum->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void SettingsPage::save()

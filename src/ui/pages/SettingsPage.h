@@ -25,7 +25,7 @@ public:
 
 private:
     QComboBox* portBox(const char* name, const QRect& geometry);
-    void portTextEdited(QComboBox* box, const QString& text);
+    void commitPortText(QComboBox* box, const QString& text);
     void showPortTexts();
     void showPortItems();
     void save();
