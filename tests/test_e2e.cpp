@@ -225,7 +225,8 @@ private Q_SLOTS:
         QFETCH(int, signalNumber);
         QFETCH(bool, ends);
         Program p;
-        QVERIFY(p.start({QStringLiteral("--fixed"), QStringLiteral("speed=60,maf=100,iat=20")}, {}));
+        QVERIFY(
+            p.start({QStringLiteral("--fixed"), QStringLiteral("speed=60,maf=100,iat=20")}, {}));
         QTRY_VERIFY_WITH_TIMEOUT(p.sim.count(QStringLiteral("01 10")) > 50, 20000);
         QTest::qWait(1500);
 
