@@ -31,13 +31,15 @@ int main(int argc, char* argv[])
     TachoraApp app(*clock, {QDir::currentPath(), RuntimeDir::path()});
 
     MainWindow window(app);
-    if (app.formCreate(arguments) == TachoraApp::StartResult::SecondInstance)
-        return 0;
-
-    // SIGTERM and SIGINT close the window as a user would, so the shutdown steps run.
+    // SIGHUP, SIGINT, SIGQUIT and SIGTERM close the window as a user would, so the shutdown
+    // steps run and the running trip is written; SIGPIPE is ignored. Set before the start-up,
+    // which already opens sockets; a signal that comes meanwhile is served once the event
+    // loop runs.
     TerminationSignals signals_;
     QObject::connect(&signals_, &TerminationSignals::terminationRequested, &window,
                      [&window] { window.close(); });
+    if (app.formCreate(arguments) == TachoraApp::StartResult::SecondInstance)
+        return 0;
 
     if (screenshot)
         return Screenshot::take(*screenshot, window, app);

@@ -4,6 +4,7 @@
 #include "link/AdapterConnection.h"
 #include "link/SerialLink.h"
 #include "link/SerialPortDevice.h"
+#include "platform/RuntimeDir.h"
 #include "settings/SettingsState.h"
 #include "support/FakeClock.h"
 #include "trip/TripComputer.h"
@@ -11,9 +12,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,13 +29,15 @@ public:
     QStringList present;
     QList<QByteArray> written;
     QString openedDevice;
-    bool open(const QString& device, qint32, QString* error) override
+    QList<qint32> openedRates;
+    bool open(const QString& device, qint32 baud, QString* error) override
     {
         if (!present.contains(device)) {
             *error = QStringLiteral("no such device: ") + device;
             return false;
         }
         openedDevice = device;
+        openedRates << baud;
         m_open = true;
         return true;
     }
@@ -115,7 +122,8 @@ private Q_SLOTS:
     {
         Fixture f(false);
         QCOMPARE(f.app->formCreate({}), TachoraApp::StartResult::Running);
-        QVERIFY(readFile(f.work.filePath(QStringLiteral("Tachora.ini"))).startsWith("port=COM1\r\n"));
+        QVERIFY(
+            readFile(f.work.filePath(QStringLiteral("Tachora.ini"))).startsWith("port=COM1\r\n"));
         SettingsState& s = f.app->settings();
         QCOMPARE(s.portNumber(), quint16(1));
         QCOMPARE(s.baudRate(), 38400);
@@ -137,7 +145,8 @@ private Q_SLOTS:
         QCOMPARE(f.app->formCreate({QStringLiteral("test")}), TachoraApp::StartResult::Running);
         QCOMPARE(f.app->testMode(), true);
         QCOMPARE(traceTexts(f.work.path()),
-                 (QList<QByteArray>{":\xD1\xF2\xE0\xF0\xF2", ":\xCF\xEE\xF0\xF2 \xEE\xF2\xEA\xF0\xFB\xF2"}));
+                 (QList<QByteArray>{":\xD1\xF2\xE0\xF0\xF2",
+                                    ":\xCF\xEE\xF0\xF2 \xEE\xF2\xEA\xF0\xFB\xF2"}));
         // The start-up's own open leaves the timer off.
         QCOMPARE(f.app->connection().timerIni().isActive(), false);
     }
@@ -146,7 +155,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("capital") << QStringList{QStringLiteral("Test")};
-        QTest::newRow("second argument") << QStringList{QStringLiteral("x"), QStringLiteral("test")};
+        QTest::newRow("second argument")
+            << QStringList{QStringLiteral("x"), QStringLiteral("test")};
         QTest::newRow("longer") << QStringList{QStringLiteral("test1")};
     }
     void onlyTheExactFirstArgumentTestSwitchesTheTraceOn()
@@ -168,7 +178,8 @@ private Q_SLOTS:
         clock.dateTime = clock.dateTime.addSecs(1);
         TachoraApp second(clock, {secondWork.path(), first.runtime.path()},
                           std::make_unique<StubPort>());
-        QCOMPARE(second.formCreate({QStringLiteral("test")}), TachoraApp::StartResult::SecondInstance);
+        QCOMPARE(second.formCreate({QStringLiteral("test")}),
+                 TachoraApp::StartResult::SecondInstance);
         QCOMPARE(traceTexts(secondWork.path()), QList<QByteArray>{":\xD1\xF2\xE0\xF0\xF2"});
         // It read no settings and opened nothing.
         QVERIFY(!QFile::exists(secondWork.filePath(QStringLiteral("Tachora.ini"))));
@@ -179,17 +190,111 @@ private Q_SLOTS:
     {
         Fixture f(false);
         writeFile(f.work.filePath(QStringLiteral("Tachora.ini")),
-                  "port=/dev/elm\r\nbaud=fast\r\nskins=\r\nv=1600\r\n");
+                  "port=/dev/elm\r\nbaud=38400\r\nskins=\r\nv=1600\r\nh=75\r\nMapMaf=MAP\r\n"
+                  "protocol=Automatic\r\nFuelTank=40\r\nKSpeed=1.00\r\nEngineWarm=0.00\r\n"
+                  "FastPull=0\r\nMode21=0\r\nPause=soon\r\n");
         writeFile(f.work.filePath(QStringLiteral("ELM.ini")), "AT SP 6\r\nAT H0\r\n");
         QCOMPARE(f.app->formCreate({}), TachoraApp::StartResult::Running);
-        QCOMPARE(f.app->errors().reportCount(), 1);
-        QVERIFY(f.app->errors().shownMessages().first().contains(QStringLiteral("fast")));
-        // The reading stopped at the bad line: the displacement line after it was not read.
-        QCOMPARE(f.app->settings().vd(), QStringLiteral("2300"));
+        QCOMPARE(f.app->errors().shownMessages(),
+                 QStringList{
+                     QStringLiteral("Tachora.ini, line 13: 'soon' is not a valid integer value")});
+        QCOMPARE(f.app->settings().fuelTank().value(), 40.0);
         // The steps after it ran: the custom list is loaded and the port is open.
         QCOMPARE(f.app->settings().listBox1(),
                  (QStringList{QStringLiteral("AT SP 6"), QStringLiteral("AT H0")}));
         QCOMPARE(f.port->openedDevice, QStringLiteral("/dev/elm"));
+    }
+
+    void aRateThatWasNeverSetValidlyOpensAt38400AndIsReportedOnce_data()
+    {
+        QTest::addColumn<QByteArray>("rateLine");
+        QTest::newRow("rate with its unit") << QByteArray("baud=38400 bps");
+        QTest::newRow("no rate line key") << QByteArray("rate=9600");
+    }
+    void aRateThatWasNeverSetValidlyOpensAt38400AndIsReportedOnce()
+    {
+        QFETCH(QByteArray, rateLine);
+        Fixture f(false);
+        writeFile(f.work.filePath(QStringLiteral("Tachora.ini")),
+                  QByteArray(kSettings).replace("baud=38400", rateLine));
+        f.app->formCreate({});
+        QCOMPARE(f.app->errors().reportCount(), 1);
+        QCOMPARE(f.app->settings().comPortBaudText(), QStringLiteral("38400"));
+
+        // Every reconnection after an error answer opens at the same rate, without a word.
+        for (int i = 0; i < 3; ++i) {
+            f.app->resume();
+            f.app->connection().TimerIniTimer(); // closes; the open follows the pause
+            f.clock.advance(f.app->settings().pauseMs());
+            f.app->connection().TimerIniTimer();
+        }
+        QCOMPARE(f.port->openedRates, (QList<qint32>{38400, 38400, 38400, 38400}));
+        QCOMPARE(f.app->connection().linkState(), LinkState::WaitAdapter);
+        QCOMPARE(f.app->errors().reportCount(), 1);
+    }
+
+    void anEmptySettingsFileIsReportedKeptAndTheDefaultsRun()
+    {
+        Fixture f(false);
+        const QString ini = f.work.filePath(QStringLiteral("Tachora.ini"));
+        writeFile(ini, QByteArray());
+        f.app->formCreate({});
+        QCOMPARE(f.app->errors().shownMessages(),
+                 QStringList{QStringLiteral("Tachora.ini: the file is empty; the default settings "
+                                            "are used and the file is left as it is")});
+        QCOMPARE(QFileInfo(ini).size(), qint64(0));
+        // The default port, COM1, is open at the default rate.
+        QCOMPARE(f.port->openedDevice, QStringLiteral("/dev/ttyS0"));
+        QCOMPARE(f.port->openedRates, QList<qint32>{38400});
+        // Saving is the user's choice, and writes the file.
+        f.app->Button1Click();
+        QVERIFY(readFile(ini).startsWith("port=COM1\r\nbaud=38400\r\n"));
+    }
+
+    void aRuntimeNameTakenInTmpByAnotherUserMovesToAPrivateDirectoryAndTheGuardHolds()
+    {
+        QTemporaryDir tmp, home;
+        RuntimeDir::Places places;
+        places.sharedTemp = tmp.path();
+        places.privateBase = home.filePath(QStringLiteral(".cache"));
+        const QString taken = tmp.filePath(QStringLiteral("tachora-%1").arg(getuid()));
+        QVERIFY(QDir().mkdir(taken));
+        if (geteuid() == 0) {
+            // Another user's directory.
+            QCOMPARE(::chown(QFile::encodeName(taken).constData(), 65534, 65534), 0);
+        } else {
+            // A link to a directory is no directory of ours either.
+            QVERIFY(QDir().rename(taken, taken + QStringLiteral(".real")));
+            QVERIFY(QFile::link(taken + QStringLiteral(".real"), taken));
+        }
+
+        const QString runtime = RuntimeDir::resolve(places);
+
+        const QString fallback = home.filePath(QStringLiteral(".cache/tachora/run"));
+        QCOMPARE(runtime, fallback);
+        struct stat st
+        {
+        };
+        QCOMPARE(::lstat(QFile::encodeName(runtime).constData(), &st), 0);
+        QCOMPARE(st.st_uid, getuid());
+        QCOMPARE(st.st_mode & 07777, mode_t(0700));
+        FakeClock clock;
+        QTemporaryDir work1, work2;
+        writeFile(work1.filePath(QStringLiteral("Tachora.ini")), kSettings);
+        TachoraApp first(clock, {work1.path(), runtime}, std::make_unique<StubPort>());
+        QCOMPARE(first.formCreate({}), TachoraApp::StartResult::Running);
+        QCOMPARE(first.errors().reportCount(), 0);
+        QVERIFY(QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("host.sock"))));
+
+        // Whoever took the name may give it up; the next start still meets the running one.
+        if (geteuid() == 0)
+            QVERIFY(QDir().rmdir(taken));
+        else
+            QVERIFY(QFile::remove(taken));
+        QCOMPARE(RuntimeDir::resolve(places), fallback);
+        TachoraApp second(clock, {work2.path(), RuntimeDir::resolve(places)},
+                          std::make_unique<StubPort>());
+        QCOMPARE(second.formCreate({}), TachoraApp::StartResult::SecondInstance);
     }
 
     void aPortThatCannotBeOpenedLeavesTheLinkIdle()
@@ -317,7 +422,8 @@ private Q_SLOTS:
         const QList<QByteArray> texts = traceTexts(f.work.path());
         QCOMPARE(texts.size(), 4);
         QCOMPARE(texts.at(2), QByteArray(":\xCF\xEE\xF0\xF2 \xE7\xE0\xEA\xF0\xFB\xF2"));
-        QCOMPARE(texts.at(3), QByteArray(":\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0 \xE7\xE0\xEA\xF0\xFB\xF2\xE0"));
+        QCOMPARE(texts.at(3),
+                 QByteArray(":\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0 \xE7\xE0\xEA\xF0\xFB\xF2\xE0"));
         QCOMPARE(f.app->link().isOpen(), false);
     }
 };

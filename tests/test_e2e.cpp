@@ -50,9 +50,9 @@ struct Program
         return process.waitForStarted(5000);
     }
 
-    bool terminate()
+    bool terminate(int signalNumber = SIGTERM)
     {
-        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        ::kill(static_cast<pid_t>(process.processId()), signalNumber);
         return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
                && process.exitCode() == 0;
     }
@@ -214,6 +214,49 @@ private Q_SLOTS:
         QVERIFY(std::any_of(t.begin() + lastReset, t.end(),
                             [](const QByteArray& line) { return line.startsWith(" St:4 :"); }));
         QCOMPARE(t.last(), kEnd);
+    }
+
+    void everySignalThatAsksTheProgramToEndWritesTheRunningTrip_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::addColumn<bool>("ends"); // otherwise it is ignored, and SIGTERM ends the run
+        QTest::newRow("SIGHUP") << int(SIGHUP) << true;
+        QTest::newRow("SIGQUIT") << int(SIGQUIT) << true;
+        QTest::newRow("SIGINT") << int(SIGINT) << true;
+        QTest::newRow("SIGPIPE") << int(SIGPIPE) << false;
+    }
+    void everySignalThatAsksTheProgramToEndWritesTheRunningTrip()
+    {
+        QFETCH(int, signalNumber);
+        QFETCH(bool, ends);
+        Program p;
+        QVERIFY(
+            p.start({QStringLiteral("--fixed"), QStringLiteral("speed=60,maf=100,iat=20")}, {}));
+        QTRY_VERIFY_WITH_TIMEOUT(p.sim.count(QStringLiteral("01 10")) > 50, 20000);
+        QTest::qWait(1500);
+
+        if (ends) {
+            QVERIFY(p.terminate(signalNumber));
+        } else {
+            ::kill(static_cast<pid_t>(p.process.processId()), signalNumber);
+            const int before = p.sim.count(QStringLiteral("01 10"));
+            QTRY_VERIFY_WITH_TIMEOUT(p.sim.count(QStringLiteral("01 10")) > before + 50, 20000);
+            QCOMPARE(p.process.state(), QProcess::Running);
+            QVERIFY(p.terminate());
+        }
+
+        const QString connection = QStringLiteral("signal%1").arg(signalNumber);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(p.work.filePath(QStringLiteral("Tachora.cds")));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), MAX(MaxSpeed) FROM MainTable")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+            QCOMPARE(q.value(1).toDouble(), 60.0);
+        }
+        QSqlDatabase::removeDatabase(connection);
     }
 
     void aSecondDriveAddsASecondRecordAndTheTankCarriesOver()

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,11 @@
 #include <initializer_list>
 #include <memory>
 #include <utility>
+
+#include <linux/capability.h>
+#include <sys/mount.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using Spin = SettingsState::Spin;
 
@@ -108,6 +114,77 @@ template <typename Action> QString errorOf(Action&& action)
     return QString();
 }
 
+const QString kNoRateRead = "Tachora.ini: no baud rate was read; 38400 is used";
+const QString kDefaultsKept = "the default settings are used and the file is left as it is";
+
+// A tmpfs of its own, filled to the last byte: a full disk. Mounting needs root (or the
+// capability); without it the tests that need one are skipped.
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        if (!m_mountPoint.isValid())
+            return;
+        const QByteArray target = QFile::encodeName(m_mountPoint.path());
+        if (::mount("tmpfs", target.constData(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+            return;
+        m_mounted = true;
+    }
+    ~FullDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_mountPoint.path()).constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+    QString path() const { return m_mountPoint.path(); }
+    QString filePath(const QString& name) const { return m_mountPoint.filePath(name); }
+
+    // Writes a filler file until not one more byte fits.
+    void fill()
+    {
+        QFile filler(filePath("filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(512, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        while (filler.write("f", 1) == 1) {
+        }
+    }
+    void makeRoom() { QVERIFY(QFile::remove(filePath("filler"))); }
+
+private:
+    QTemporaryDir m_mountPoint;
+    bool m_mounted = false;
+};
+
+// Root reads any file whatever its mode. This takes the file-permission overrides out of
+// the calling thread's effective capabilities while it lives (they stay permitted and come
+// back afterwards), so a 0200 file is as unreadable as for any other user.
+class WithoutFilePermissionOverride
+{
+public:
+    WithoutFilePermissionOverride()
+    {
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_lowered = ::syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~WithoutFilePermissionOverride()
+    {
+        if (m_lowered)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_lowered = false;
+};
+
 } // namespace
 
 class TestSettings : public QObject
@@ -144,9 +221,10 @@ private Q_SLOTS:
     void aStartWithoutSettingsFileWritesTheDefaultFileAndTakesItsValues()
     {
         SettingsState state;
-        const auto outcome = SettingsFile(m_dir->path()).loadSettings(state);
+        const auto result = SettingsFile(m_dir->path()).loadSettings(state);
 
-        QCOMPARE(outcome, SettingsFile::LoadOutcome::DefaultsWritten);
+        QCOMPARE(result.outcome, SettingsFile::LoadOutcome::DefaultsWritten);
+        QCOMPARE(result.problems, QStringList());
         QCOMPARE(readFile("Tachora.ini"), QByteArray("port=COM1\r\n"
                                                      "baud=38400\r\n"
                                                      "skins=Nautilus\r\n"
@@ -163,16 +241,108 @@ private Q_SLOTS:
         QCOMPARE(snapshot(state), kDefaultFileState);
     }
 
-    void defaultsAreTakenEvenWhenTheDefaultFileCannotBeWritten()
+    void anEmptyOrUnreadableFileIsReportedAndNeverReplacedByTheDefaults_data()
     {
-        // A directory in the file's place can be neither read nor replaced.
-        QVERIFY(QDir(m_dir->path()).mkdir("Tachora.ini"));
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("problem");
+
+        QTest::newRow("empty file") << "empty"
+                                    << "Tachora.ini: the file is empty; " + kDefaultsKept;
+        QTest::newRow("write-only file (0200)")
+            << "write-only"
+            << "Tachora.ini: cannot be read (Permission denied); " + kDefaultsKept;
+        QTest::newRow("a directory in its place")
+            << "directory"
+            << "Tachora.ini: cannot be read (file to open is a directory); " + kDefaultsKept;
+    }
+    void anEmptyOrUnreadableFileIsReportedAndNeverReplacedByTheDefaults()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, problem);
+        const QString file = path("Tachora.ini");
+        const QByteArray userBytes = kind == "empty" ? QByteArray() : joined(kDefaultLines);
+        if (kind == "directory") {
+            QVERIFY(QDir(m_dir->path()).mkdir("Tachora.ini"));
+        } else {
+            writeFile("Tachora.ini", userBytes);
+            if (kind == "write-only")
+                QVERIFY(QFile::setPermissions(file, QFile::WriteOwner));
+        }
+        SettingsState state;
+        SettingsFile::LoadResult result;
+
+        {
+            WithoutFilePermissionOverride asAnyUser;
+            if (kind == "write-only" && QFile(file).open(QIODevice::ReadOnly))
+                QSKIP("a 0200 file can still be read here");
+            result = SettingsFile(m_dir->path()).loadSettings(state);
+        }
+
+        QCOMPARE(result.outcome, SettingsFile::LoadOutcome::DefaultsInMemory);
+        QCOMPARE(result.problems, QStringList{problem});
+        QCOMPARE(snapshot(state), kDefaultFileState);
+        // Left exactly as it was.
+        if (kind == "directory") {
+            QVERIFY(QFileInfo(file).isDir());
+        } else {
+            QCOMPARE(QFileInfo(file).size(), qint64(userBytes.size()));
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+            QCOMPARE(readFile("Tachora.ini"), userBytes);
+        }
+    }
+
+    void aFirstStartOnAFullDiskTakesTheDefaultsLeavesNoFileAndWritesThemOnceThereIsRoom()
+    {
+        FullDisk disk;
+        if (!disk.isMounted())
+            QSKIP("mounting a tmpfs is not permitted here");
+        disk.fill();
+        const SettingsFile settingsFile(disk.path());
         SettingsState state;
 
-        const QString error = errorOf([&] { SettingsFile(m_dir->path()).loadSettings(state); });
+        const auto result = settingsFile.loadSettings(state);
 
-        QCOMPARE(error.section(u':', 0, 1), QStringLiteral("Tachora.ini: cannot be written"));
+        QCOMPARE(result.outcome, SettingsFile::LoadOutcome::DefaultsInMemory);
+        QCOMPARE(result.problems,
+                 QStringList{"Tachora.ini: cannot be written: No space left on device; the "
+                             "default settings are used"});
         QCOMPARE(snapshot(state), kDefaultFileState);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+
+        disk.makeRoom();
+        SettingsState next;
+        QCOMPARE(settingsFile.loadSettings(next).outcome,
+                 SettingsFile::LoadOutcome::DefaultsWritten);
+        QFile written(disk.filePath("Tachora.ini"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), SettingsFile::defaultSettingsFile());
+    }
+
+    void aSaveThatCannotWriteEveryByteFailsAndLeavesTheOldFile()
+    {
+        FullDisk disk;
+        if (!disk.isMounted())
+            QSKIP("mounting a tmpfs is not permitted here");
+        const QByteArray old = joined(kDefaultLines);
+        {
+            QFile file(disk.filePath("Tachora.ini"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(old), old.size());
+        }
+        disk.fill();
+        SettingsState state;
+        state.setComPath("/dev/ttyUSB0");
+        state.setVd("1600");
+
+        const QString error = errorOf([&] { SettingsFile(disk.path()).saveSettings(state); });
+
+        QCOMPARE(error, QStringLiteral("Tachora.ini: cannot be written: No space left on device"));
+        QFile file(disk.filePath("Tachora.ini"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        // No temporary file is left behind.
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"filler", "Tachora.ini"}));
     }
 
     void eachLineSetsItsSettingByPosition_data()
@@ -182,9 +352,14 @@ private Q_SLOTS:
 
         QTest::newRow("default file") << joined(kDefaultLines) << QStringList();
         QTest::newRow("LF line ends") << joined(kDefaultLines, "\n") << QStringList();
-        QTest::newRow("a CR inside a line is dropped")
-            << defaultFileWith({{1, "port=COM\r7"}})
-            << QStringList{"PortNumber=7", "ComNumber=7", "ComPortNum=7"};
+        QTest::newRow("CR-only line ends") << joined(kDefaultLines, "\r") << QStringList();
+        QByteArray mixed;
+        for (qsizetype i = 0; i < kDefaultLines.size(); ++i)
+            mixed += kDefaultLines[i] + QList<QByteArray>{"\r", "\n", "\r\n"}[i % 3];
+        QTest::newRow("CR, LF and CR LF mixed") << mixed << QStringList();
+        QTest::newRow("CR-only line ends with an empty line")
+            << QByteArray("port=COM3\rbaud=38400\r\r").append(joined(kDefaultLines.mid(3), "\r"))
+            << QStringList{"PortNumber=3", "ComNumber=3", "ComPortNum=3"};
 
         QTest::newRow("COM12") << defaultFileWith({{1, "port=COM12"}})
                                << QStringList{"PortNumber=12", "ComNumber=12", "ComPortNum=12"};
@@ -195,9 +370,6 @@ private Q_SLOTS:
         QTest::newRow("port without its key")
             << defaultFileWith({{1, "COM5"}})
             << QStringList{"PortNumber=0", "ComNumber=0", "ComPortNum=0"};
-        QTest::newRow("baud without its key")
-            << defaultFileWith({{2, "9600"}})
-            << QStringList{"BaudRate=0", "ComBaud=38400", "ComPortBaud=0"};
         QTest::newRow("baud 9600")
             << defaultFileWith({{2, "baud=9600"}})
             << QStringList{"BaudRate=9600", "ComBaud=9600", "ComPortBaud=9600"};
@@ -274,12 +446,6 @@ private Q_SLOTS:
         QTest::newRow("pause") << defaultFileWith({{13, "Pause=350"}})
                                << QStringList{"PauseMs=350"};
 
-        QList<QByteArray> shifted = kDefaultLines;
-        shifted.prepend("[Settings]");
-        QTest::newRow("lines shifted down by a header")
-            << joined(shifted)
-            << QStringList{"PortNumber=0",  "ComNumber=0", "BaudRate=0",  "ComPortNum=0",
-                           "ComPortBaud=0", "MapMaf=0",    "FuelTank=65", "PauseMs=0"};
         QTest::newRow("lines 6 and 7 swapped")
             << defaultFileWith(
                    {{6, "protocol=ISO 9141-2 (5 baud init, 10.4 Kbaud)"}, {7, "MapMaf=MAF"}})
@@ -287,10 +453,10 @@ private Q_SLOTS:
 
         QByteArray everyByte;
         for (int b = 0; b < 256; ++b) {
-            if (b != '\n')
+            if (b != '\n' && b != '\r')
                 everyByte += char(b);
         }
-        QTest::newRow("every byte value on the unused line")
+        QTest::newRow("every byte value but the line ends on the unused line")
             << defaultFileWith({{3, "skins=" + everyByte}}) << QStringList();
         QTest::newRow("2 MiB unused line")
             << defaultFileWith({{3, "skins=" + QByteArray(2 * 1024 * 1024, 'n')}}) << QStringList();
@@ -301,13 +467,56 @@ private Q_SLOTS:
         QFETCH(QStringList, changes);
         writeFile("Tachora.ini", file);
         SettingsState state;
-        auto outcome = SettingsFile::LoadOutcome::DefaultsWritten;
 
-        const QString error =
-            errorOf([&] { outcome = SettingsFile(m_dir->path()).loadSettings(state); });
+        const auto result = SettingsFile(m_dir->path()).loadSettings(state);
 
-        QCOMPARE(error, QString());
-        QCOMPARE(outcome, SettingsFile::LoadOutcome::Read);
+        QCOMPARE(result.problems, QStringList());
+        QCOMPARE(result.outcome, SettingsFile::LoadOutcome::Read);
+        QCOMPARE(snapshot(state), withChanges(kDefaultFileState, changes));
+    }
+
+    void aRateThatCannotOpenAPortBecomes38400ReportedAndTheReadingGoesOn_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QStringList>("changes"); // against the default file's settings
+
+        const auto rate = [](const QByteArray& line) {
+            return defaultFileWith({{2, line}, {8, "FuelTank=40"}});
+        };
+        const QString invalid = "Tachora.ini, line 2: %1 is not a valid baud rate; 38400 is used";
+        QTest::newRow("rate with its unit")
+            << rate("baud=38400 bps") << invalid.arg("'38400 bps'") << QStringList{"FuelTank=40"};
+        QTest::newRow("rate empty")
+            << rate("baud=") << invalid.arg("''") << QStringList{"FuelTank=40"};
+        QTest::newRow("rate 0") << rate("baud=0") << invalid.arg("'0'")
+                                << QStringList{"FuelTank=40"};
+        QTest::newRow("negative rate")
+            << rate("baud=-9600") << invalid.arg("'-9600'") << QStringList{"FuelTank=40"};
+        QTest::newRow("rate without its key")
+            << rate("9600")
+            << "Tachora.ini, line 2: no baud rate (the line has no 'baud='); 38400 is used"
+            << QStringList{"FuelTank=40"};
+
+        QList<QByteArray> shifted = kDefaultLines;
+        shifted.prepend("[Settings]");
+        QTest::newRow("lines shifted down by a header")
+            << joined(shifted)
+            << "Tachora.ini, line 2: no baud rate (the line has no 'baud='); 38400 is used"
+            << QStringList{"PortNumber=0", "ComNumber=0", "ComPortNum=0",
+                           "MapMaf=0",     "FuelTank=65", "PauseMs=0"};
+    }
+    void aRateThatCannotOpenAPortBecomes38400ReportedAndTheReadingGoesOn()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, problem);
+        QFETCH(QStringList, changes);
+        writeFile("Tachora.ini", file);
+        SettingsState state;
+
+        const auto result = SettingsFile(m_dir->path()).loadSettings(state);
+
+        QCOMPARE(result.problems, QStringList{problem});
         QCOMPARE(snapshot(state), withChanges(kDefaultFileState, changes));
     }
 
@@ -326,7 +535,7 @@ private Q_SLOTS:
         state.setToyota21(true);
         state.setPauseMs(300);
 
-        SettingsFile(m_dir->path()).loadSettings(state);
+        QCOMPARE(SettingsFile(m_dir->path()).loadSettings(state).problems, QStringList());
 
         QCOMPARE(snapshot(state),
                  withChanges(kDefaultFileState,
@@ -339,64 +548,61 @@ private Q_SLOTS:
         writeFile("Tachora.ini", QByteArray(20 * 1024 * 1024, 'x'));
         SettingsState state;
 
-        SettingsFile(m_dir->path()).loadSettings(state);
+        const auto result = SettingsFile(m_dir->path()).loadSettings(state);
 
-        QCOMPARE(snapshot(state), withChanges(kDesignState, {"ComPortNum=0", "ComPortBaud=0"}));
+        QCOMPARE(result.problems,
+                 QStringList{"Tachora.ini, line 2: no baud rate (the line has no 'baud='); "
+                             "38400 is used"});
+        QCOMPARE(snapshot(state), withChanges(kDesignState, {"ComPortNum=0", "BaudRate=38400",
+                                                             "ComPortBaud=38400"}));
     }
 
-    void aNonNumericPortBaudOrPauseStopsTheReadingAtItsLine_data()
+    void aNonNumericPortOrPauseStopsTheReadingAtItsLine_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("problems");
         QTest::addColumn<QStringList>("base");
         QTest::addColumn<QStringList>("changes");
 
+        // A stop at the port line comes before the rate's line: the rate is the default one.
+        const QStringList portStop{"BaudRate=38400", "ComPortBaud=38400"};
         QTest::newRow("port not a number")
             << defaultFileWith({{1, "port=COMx"}})
-            << "Tachora.ini, line 1: 'x' is not a valid integer value" << kDesignState
-            << QStringList();
+            << QStringList{"Tachora.ini, line 1: 'x' is not a valid integer value", kNoRateRead}
+            << kDesignState << portStop;
         QTest::newRow("port number missing")
             << defaultFileWith({{1, "port=COM"}})
-            << "Tachora.ini, line 1: '' is not a valid integer value" << kDesignState
-            << QStringList();
+            << QStringList{"Tachora.ini, line 1: '' is not a valid integer value", kNoRateRead}
+            << kDesignState << portStop;
         QTest::newRow("port beyond 65535")
             << defaultFileWith({{1, "port=COM65536"}})
-            << "Tachora.ini, line 1: '65536' is not a valid port number" << kDesignState
-            << QStringList();
+            << QStringList{"Tachora.ini, line 1: '65536' is not a valid port number", kNoRateRead}
+            << kDesignState << portStop;
         QTest::newRow("port of 100000 digits")
             << defaultFileWith({{1, "port=COM" + QByteArray(100000, '9')}})
-            << "Tachora.ini, line 1: '" + QString(40, u'9') + "...' is not a valid integer value"
-            << kDesignState << QStringList();
-        QTest::newRow("CR-only line ends make one line")
-            << joined(kDefaultLines, "\r")
-            << "Tachora.ini, line 1: '1baud=38400skins=Nautilusv=2300h=75MapMa...' is not a "
-               "valid integer value"
-            << kDesignState << QStringList();
-        QTest::newRow("baud not a number")
-            << defaultFileWith({{2, "baud=fast"}})
-            << "Tachora.ini, line 2: 'fast' is not a valid integer value" << kDesignState
-            << QStringList{"PortNumber=1", "ComNumber=1"};
-        QTest::newRow("baud empty") << defaultFileWith({{2, "baud="}})
-                                    << "Tachora.ini, line 2: '' is not a valid integer value"
-                                    << kDesignState << QStringList{"PortNumber=1", "ComNumber=1"};
+            << QStringList{"Tachora.ini, line 1: '" + QString(40, u'9') +
+                               "...' is not a valid integer value",
+                           kNoRateRead}
+            << kDesignState << portStop;
         QTest::newRow("pause not a number")
             << defaultFileWith({{5, "h=80"}, {13, "Pause=200ms"}})
-            << "Tachora.ini, line 13: '200ms' is not a valid integer value" << kDefaultFileState
-            << QStringList{"Kor=80", "PauseMs=0"};
-        QTest::newRow("pause empty") << defaultFileWith({{13, "Pause="}})
-                                     << "Tachora.ini, line 13: '' is not a valid integer value"
-                                     << kDefaultFileState << QStringList{"PauseMs=0"};
+            << QStringList{"Tachora.ini, line 13: '200ms' is not a valid integer value"}
+            << kDefaultFileState << QStringList{"Kor=80", "PauseMs=0"};
+        QTest::newRow("pause empty")
+            << defaultFileWith({{13, "Pause="}})
+            << QStringList{"Tachora.ini, line 13: '' is not a valid integer value"}
+            << kDefaultFileState << QStringList{"PauseMs=0"};
     }
-    void aNonNumericPortBaudOrPauseStopsTheReadingAtItsLine()
+    void aNonNumericPortOrPauseStopsTheReadingAtItsLine()
     {
         QFETCH(QByteArray, file);
-        QFETCH(QString, error);
+        QFETCH(QStringList, problems);
         QFETCH(QStringList, base);
         QFETCH(QStringList, changes);
         writeFile("Tachora.ini", file);
         SettingsState state;
 
-        QCOMPARE(errorOf([&] { SettingsFile(m_dir->path()).loadSettings(state); }), error);
+        QCOMPARE(SettingsFile(m_dir->path()).loadSettings(state).problems, problems);
         QCOMPARE(snapshot(state), withChanges(base, changes));
     }
 
@@ -497,7 +703,7 @@ private Q_SLOTS:
 
         file.saveSettings(saved);
         SettingsState loaded;
-        file.loadSettings(loaded);
+        QCOMPARE(file.loadSettings(loaded).problems, QStringList());
 
         QCOMPARE(snapshot(loaded), snapshot(saved));
     }
@@ -663,23 +869,72 @@ private Q_SLOTS:
         SettingsState state;
         state.setListBox1(before);
 
-        SettingsFile(m_dir->path()).loadInitCommands(state);
+        QCOMPARE(SettingsFile(m_dir->path()).loadInitCommands(state), QStringList());
 
         QCOMPARE(state.listBox1(), expected);
     }
 
-    void aMissingInitCommandFileAddsNothingButAnUnreadableOneThrows()
+    void initCommandsStopAtTheirLimitsAndSaySo_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("problems");
+
+        const int maxLines = SettingsFile::kMaxInitCommands;
+        const int maxBytes = SettingsFile::kMaxInitCommandBytes;
+        const QString tooMany = "ELM.ini: holds more than 256 lines or 66048 bytes; only its "
+                                "first %1 lines are used";
+        QByteArray numbered;
+        QStringList numberedLines;
+        for (int i = 1; i <= maxLines + 1; ++i) {
+            numbered += "AT" + QByteArray::number(i) + "\r\n";
+            numberedLines << "AT" + QString::number(i);
+        }
+        QTest::newRow("the most lines kept whole")
+            << numbered.left(numbered.lastIndexOf("AT")) << numberedLines.mid(0, maxLines)
+            << QStringList();
+        QTest::newRow("one line too many")
+            << numbered << numberedLines.mid(0, maxLines) << QStringList{tooMany.arg(maxLines)};
+        QTest::newRow("4 MiB of empty lines")
+            << QByteArray(2 * 1024 * 1024, '\r').replace("\r", "\r\n")
+            << QStringList(maxLines, QString()) << QStringList{tooMany.arg(maxLines)};
+        QTest::newRow("the longest line kept whole")
+            << QByteArray(maxBytes, 'A') + "\r\n"
+            << QStringList{QString(maxBytes, u'A')} << QStringList();
+        QTest::newRow("longer lines are cut")
+            << "ATZ\r\n" + QByteArray(maxBytes + 1, 'A') + "\r\n" + QByteArray(1000, 'B')
+            << QStringList{"ATZ", QString(maxBytes, u'A'), QString(maxBytes, u'B')}
+            << QStringList{"ELM.ini, line 2: longer than 256 characters; 2 line(s) cut to that "
+                           "length"};
+        QTest::newRow("one line beyond what is read is left out")
+            << "ATZ\r\n" + QByteArray(1024 * 1024, 'A') << QStringList{"ATZ"}
+            << QStringList{tooMany.arg(1)};
+    }
+    void initCommandsStopAtTheirLimitsAndSaySo()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, problems);
+        writeFile("ELM.ini", file);
+        SettingsState state;
+
+        QCOMPARE(SettingsFile(m_dir->path()).loadInitCommands(state), problems);
+
+        QCOMPARE(state.listBox1(), expected);
+    }
+
+    void aMissingInitCommandFileAddsNothingAndAnUnreadableOneIsReported()
     {
         SettingsState state;
         state.setListBox1({"ATWS"});
         const SettingsFile file(m_dir->path());
 
-        QCOMPARE(errorOf([&] { file.loadInitCommands(state); }), QString());
+        QCOMPARE(file.loadInitCommands(state), QStringList());
         QCOMPARE(state.listBox1(), QStringList{"ATWS"});
 
         QVERIFY(QDir(m_dir->path()).mkdir("ELM.ini"));
-        const QString error = errorOf([&] { file.loadInitCommands(state); });
-        QCOMPARE(error.section(u':', 0, 1), QStringLiteral("ELM.ini: cannot be read"));
+        QCOMPARE(file.loadInitCommands(state),
+                 QStringList{"ELM.ini: cannot be read: file to open is a directory"});
         QCOMPARE(state.listBox1(), QStringList{"ATWS"});
     }
 };

@@ -207,20 +207,16 @@ void TachoraApp::listPorts()
 
 void TachoraApp::readSettings()
 {
-    try {
+    const SettingsFile::LoadResult result =
         SettingsFile(m_paths.workingDir).loadSettings(*m_settings);
-    } catch (const std::exception& e) {
-        m_errors->report(QString::fromUtf8(e.what()));
-    }
+    for (const QString& problem : result.problems)
+        m_errors->report(problem);
 }
 
 void TachoraApp::readInitCommands()
 {
-    try {
-        SettingsFile(m_paths.workingDir).loadInitCommands(*m_settings);
-    } catch (const std::exception& e) {
-        m_errors->report(QString::fromUtf8(e.what()));
-    }
+    for (const QString& problem : SettingsFile(m_paths.workingDir).loadInitCommands(*m_settings))
+        m_errors->report(problem);
 }
 
 void TachoraApp::openTripLog()

@@ -9,17 +9,33 @@
 namespace {
 int g_pipe[2] = {-1, -1};
 
+// The signals that ask the program to end.
+constexpr int kClosingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
 void onSignal(int sig)
 {
     const unsigned char b = static_cast<unsigned char>(sig);
     // Only async-signal-safe calls here; a full pipe just drops the repeat.
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &b, 1);
 }
+
+void setAction(int sig, void (*handler)(int), int flags)
+{
+    struct sigaction sa
+    {
+    };
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = flags;
+    sigaction(sig, &sa, nullptr);
+}
 } // namespace
 
-TerminationSignals::TerminationSignals(QObject* parent)
-    : QObject(parent)
+TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
 {
+    // Whether or not the closing signals can be caught, a write to a closed socket or pipe
+    // must not end the program.
+    setAction(SIGPIPE, SIG_IGN, 0);
     if (g_pipe[0] < 0) {
         if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
             return;
@@ -27,21 +43,14 @@ TerminationSignals::TerminationSignals(QObject* parent)
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
 
-    struct sigaction sa{};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
+    for (const int sig : kClosingSignals)
+        setAction(sig, onSignal, SA_RESTART);
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    struct sigaction sa{};
-    sa.sa_handler = SIG_DFL;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
+    for (const int sig : kClosingSignals)
+        setAction(sig, SIG_DFL, 0);
 }
 
 void TerminationSignals::readPipe()

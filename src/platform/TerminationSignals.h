@@ -4,14 +4,17 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM and SIGINT into a Qt signal delivered on the event loop, so that the program
-// can close its window as a user would and run its normal shutdown.
+// Turns the signals that ask a program to end (SIGHUP from a closing terminal or session,
+// SIGINT, SIGQUIT, SIGTERM) into a Qt signal delivered on the event loop, so that the program
+// can close its window as a user would and run its normal shutdown. SIGPIPE is ignored for
+// the life of the process: a peer that went away shows as a failed write instead.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
 
 public:
     explicit TerminationSignals(QObject* parent = nullptr);
+    // The closing signals get their default action back; SIGPIPE stays ignored.
     ~TerminationSignals() override;
 
 Q_SIGNALS:

@@ -7,10 +7,17 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -20,8 +27,12 @@ namespace {
 constexpr qint64 kMaxLineBytes = 64 * 1024;
 constexpr qint64 kMaxScanBytes = 16 * 1024 * 1024;
 
-// The init command file is read whole, up to this size.
-constexpr qint64 kMaxInitCommandsBytes = 4 * 1024 * 1024;
+// Of the init command file no more is read than the longest list its limits allow, every
+// line ended by CR LF.
+constexpr qint64 kMaxInitCommandsFileBytes =
+    qint64(SettingsFile::kMaxInitCommands) * (SettingsFile::kMaxInitCommandBytes + 2);
+
+constexpr qint64 kReadChunkBytes = 4096;
 
 // Values longer than this are shortened when quoted in an error message.
 constexpr qsizetype kMaxQuotedLength = 40;
@@ -52,8 +63,9 @@ QString quoted(const QString& value)
     return QStringLiteral("'%1...'").arg(value.left(kMaxQuotedLength));
 }
 
-// Hands out the settings file's lines one by one: decoded, without any CR, trimmed.
-// Past the end of the file every line is empty.
+// Hands out the settings file's lines one by one, decoded and trimmed. A line ends at LF,
+// at CR LF or at a lone CR, so a file saved on any system reads the same. Past the end of
+// the file every line is empty.
 class LineReader
 {
 public:
@@ -62,32 +74,49 @@ public:
     QString next()
     {
         QByteArray line;
-        char chunk[4096];
-        while (!m_ended) {
-            if (m_budget <= 0) {
-                m_ended = true;
+        for (;;) {
+            if (m_position == m_chunk.size() && !refill())
+                break;
+            const char c = m_chunk.at(m_position++);
+            if (m_afterCr) {
+                m_afterCr = false;
+                if (c == '\n')
+                    continue; // the LF of a CR LF
+            }
+            if (c == '\n')
+                break;
+            if (c == '\r') {
+                m_afterCr = true;
                 break;
             }
-            const qint64 count = m_device.readLine(chunk, sizeof chunk);
-            if (count <= 0) {
-                m_ended = true;
-                break;
-            }
-            m_budget -= count;
-            const bool complete = chunk[count - 1] == '\n';
-            const qint64 length = complete ? count - 1 : count;
             if (line.size() < kMaxLineBytes)
-                line.append(chunk, qMin(length, kMaxLineBytes - line.size()));
-            if (complete)
-                break;
+                line.append(c);
         }
-        line.removeIf([](char c) { return c == '\r'; });
         return trimControls(Win1251::decode(line));
     }
 
 private:
+    bool refill()
+    {
+        if (m_ended || m_budget <= 0) {
+            m_ended = true;
+            return false;
+        }
+        m_chunk = m_device.read(qMin(kReadChunkBytes, m_budget));
+        m_position = 0;
+        if (m_chunk.isEmpty()) {
+            m_ended = true;
+            return false;
+        }
+        m_budget -= m_chunk.size();
+        return true;
+    }
+
     QIODevice& m_device;
+    QByteArray m_chunk;
+    qsizetype m_position = 0;
     qint64 m_budget = kMaxScanBytes;
+    bool m_afterCr = false;
     bool m_ended = false;
 };
 
@@ -113,7 +142,26 @@ qint32 wholeNumber(int line, const QString& value)
                             QStringLiteral("%1 is not a valid integer value").arg(quoted(value)));
 }
 
-void readSettings(QIODevice& device, SettingsState& state)
+void setRate(SettingsState& state, qint32 rate)
+{
+    state.setBaudRate(rate);
+    state.setComBaud(rate);
+}
+
+// A port cannot be opened at a rate of 0: a rate that was never set validly is taken as the
+// default rate. Returns whether it was.
+bool takeDefaultRateIfUnset(SettingsState& state)
+{
+    if (state.baudRate() > 0)
+        return false;
+    setRate(state, SettingsState::kDefaultBaudRate);
+    state.setComPortBaudText(QString::number(state.baudRate()));
+    return true;
+}
+
+// Reads the lines in order. A bad port or pause value is thrown and ends the reading; a bad
+// rate is added to the problems and the reading goes on.
+void readSettings(QIODevice& device, SettingsState& state, QStringList& problems)
 {
     using Spin = SettingsState::Spin;
     LineReader reader(device);
@@ -138,11 +186,26 @@ void readSettings(QIODevice& device, SettingsState& state)
         }
     }
 
-    // 2: the baud rate.
+    // 2: the baud rate. A value that is not a positive whole number cannot open a port; the
+    // rate then stays as it was, or is the default rate where none was set.
     if (const KeyedLine baud = readKeyed(reader, QLatin1String("baud=")); baud.hasKey) {
-        const qint32 rate = wholeNumber(2, baud.value);
-        state.setBaudRate(rate);
-        state.setComBaud(rate);
+        const std::optional<qint32> rate = NumberFormat::tryParseWholeNumber(baud.value);
+        if (rate && *rate > 0) {
+            setRate(state, *rate);
+        } else {
+            takeDefaultRateIfUnset(state);
+            problems << SettingsFileError(SettingsFile::kSettingsFileName, 2,
+                                          QStringLiteral("%1 is not a valid baud rate; %2 is used")
+                                              .arg(quoted(baud.value))
+                                              .arg(state.baudRate()))
+                            .message();
+        }
+    } else if (takeDefaultRateIfUnset(state)) {
+        problems << SettingsFileError(SettingsFile::kSettingsFileName, 2,
+                                      QStringLiteral("no baud rate (the line has no 'baud='); "
+                                                     "%1 is used")
+                                          .arg(state.baudRate()))
+                        .message();
     }
 
     state.setComPortNumText(state.portPath().isEmpty() ? QString::number(state.portNumber())
@@ -183,26 +246,46 @@ void readSettings(QIODevice& device, SettingsState& state)
         state.setPauseMs(wholeNumber(13, pause.value));
 }
 
+// Writes through a temporary file beside the target, which replaces the target only once
+// every byte has been written and is on disk, so a full disk or an I/O error leaves the old
+// file as it was. Every write goes to the system at once and is checked: a buffered QSaveFile
+// only writes its buffer at commit() and reports success even when that write failed.
 void writeWholeFile(const QString& path, const QString& fileName, const QByteArray& bytes)
 {
+    // An uncommitted QSaveFile removes its temporary file when it goes.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw SettingsFileError(fileName, 0,
-                                QStringLiteral("cannot be written: %1").arg(file.errorString()));
+    const auto fail = [&fileName](const QString& why) {
+        throw SettingsFileError(fileName, 0, QStringLiteral("cannot be written: %1").arg(why));
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail(file.errorString());
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            fail(file.errorString());
+        done += written;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        throw SettingsFileError(fileName, 0,
-                                QStringLiteral("cannot be written: %1").arg(file.errorString()));
-    }
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        fail(file.errorString());
+#ifdef Q_OS_UNIX
+    // Some file systems report a lack of space or an I/O error only when the data is synced.
+    if (::fsync(file.handle()) != 0)
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+#endif
+    if (const qint64 size = file.size(); size != bytes.size())
+        fail(QStringLiteral("only %1 of %2 bytes were written").arg(size).arg(bytes.size()));
+    if (!file.commit())
+        fail(file.errorString());
 }
 
 // Lines end at CR LF, at a lone LF or at a lone CR; a break at the very end does not
-// start another line.
-QStringList splitLines(const QString& text)
+// start another line. No more than maxLines + 1 lines are split off, so that a caller can
+// tell there were more than maxLines.
+QStringList splitLines(const QString& text, int maxLines)
 {
     QStringList lines;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size() && lines.size() <= maxLines; ++i) {
         const QChar c = text.at(i);
         if (c != u'\r' && c != u'\n')
             continue;
@@ -211,7 +294,7 @@ QStringList splitLines(const QString& text)
             ++i;
         start = i + 1;
     }
-    if (start < text.size())
+    if (start < text.size() && lines.size() <= maxLines)
         lines.append(text.mid(start));
     return lines;
 }
@@ -270,28 +353,57 @@ QByteArray SettingsFile::settingsFileContents(const SettingsState& state)
     return Win1251::encodeLines(lines);
 }
 
-SettingsFile::LoadOutcome SettingsFile::loadSettings(SettingsState& state) const
+SettingsFile::LoadResult SettingsFile::loadSettings(SettingsState& state) const
 {
+    LoadResult result;
+    const auto problem = [](const QString& text) {
+        return SettingsFileError(kSettingsFileName, 0, text).message();
+    };
+    const QString kept = QStringLiteral("the default settings are used and the file is left as "
+                                        "it is");
     QFile file(settingsFilePath());
     if (file.open(QIODevice::ReadOnly)) {
-        readSettings(file, state);
-        return LoadOutcome::Read;
+        if (!file.peek(1).isEmpty()) {
+            try {
+                readSettings(file, state, result.problems);
+            } catch (const SettingsFileError& error) {
+                result.problems << error.message();
+            }
+            // The reading may have stopped before the rate's line.
+            if (takeDefaultRateIfUnset(state)) {
+                result.problems << problem(
+                    QStringLiteral("no baud rate was read; %1 is used").arg(state.baudRate()));
+            }
+            return result;
+        }
+        // An empty file (as a full disk may leave one) is not taken for the user's choice of
+        // nothing, nor replaced: it is the user's to mend.
+        result.problems
+            << (file.error() == QFileDevice::NoError
+                    ? problem(QStringLiteral("the file is empty; ") + kept)
+                    : problem(QStringLiteral("cannot be read (%1); ").arg(file.errorString()) +
+                              kept));
+        result.outcome = LoadOutcome::DefaultsInMemory;
+    } else if (QFileInfo::exists(settingsFilePath())) {
+        result.problems << problem(QStringLiteral("cannot be read (%1); ").arg(file.errorString()) +
+                                   kept);
+        result.outcome = LoadOutcome::DefaultsInMemory;
+    } else {
+        try {
+            writeWholeFile(settingsFilePath(), kSettingsFileName, defaultSettingsFile());
+            result.outcome = LoadOutcome::DefaultsWritten;
+        } catch (const SettingsFileError& error) {
+            result.problems << error.message() + QStringLiteral("; the default settings are used");
+            result.outcome = LoadOutcome::DefaultsInMemory;
+        }
     }
-
-    std::optional<SettingsFileError> writeError;
+    // Taken exactly as reading the default file would take them.
     QByteArray defaults = defaultSettingsFile();
-    try {
-        writeWholeFile(settingsFilePath(), kSettingsFileName, defaults);
-    } catch (const SettingsFileError& error) {
-        writeError = error;
-    }
-    // Taken exactly as reading the file just written would take them.
     QBuffer buffer(&defaults);
     buffer.open(QIODevice::ReadOnly);
-    readSettings(buffer, state);
-    if (writeError)
-        throw *writeError;
-    return LoadOutcome::DefaultsWritten;
+    QStringList none;
+    readSettings(buffer, state, none);
+    return result;
 }
 
 void SettingsFile::saveSettings(const SettingsState& state) const
@@ -299,23 +411,58 @@ void SettingsFile::saveSettings(const SettingsState& state) const
     writeWholeFile(settingsFilePath(), kSettingsFileName, settingsFileContents(state));
 }
 
-void SettingsFile::loadInitCommands(SettingsState& state) const
+QStringList SettingsFile::loadInitCommands(SettingsState& state) const
 {
+    const auto problem = [](int line, const QString& text) {
+        return SettingsFileError(kInitCommandsFileName, line, text).message();
+    };
     QFile file(initCommandsFilePath());
     if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw SettingsFileError(kInitCommandsFileName, 0,
-                                QStringLiteral("cannot be read: %1").arg(file.errorString()));
-    }
-    QByteArray bytes = file.read(kMaxInitCommandsBytes);
-    if (file.error() != QFileDevice::NoError) {
-        throw SettingsFileError(kInitCommandsFileName, 0,
-                                QStringLiteral("cannot be read: %1").arg(file.errorString()));
-    }
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return {problem(0, QStringLiteral("cannot be read: %1").arg(file.errorString()))};
+    // One byte more than the limit tells whether the file goes on.
+    QByteArray bytes = file.read(kMaxInitCommandsFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {problem(0, QStringLiteral("cannot be read: %1").arg(file.errorString()))};
+    bool cut = false;
     // The text ends at a NUL character.
-    const qsizetype nul = bytes.indexOf('\0');
-    if (nul >= 0)
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0) {
         bytes.truncate(nul);
-    state.appendToListBox1(splitLines(Win1251::decode(bytes)));
+    } else if (bytes.size() > kMaxInitCommandsFileBytes) {
+        // The last line read may be only the start of a line: it is left out.
+        bytes.truncate(kMaxInitCommandsFileBytes);
+        const qsizetype lastBreak = qMax(bytes.lastIndexOf('\r'), bytes.lastIndexOf('\n'));
+        bytes.truncate(lastBreak + 1);
+        cut = true;
+    }
+    QStringList lines = splitLines(Win1251::decode(bytes), kMaxInitCommands);
+
+    QStringList problems;
+    if (cut || lines.size() > kMaxInitCommands) {
+        lines = lines.mid(0, kMaxInitCommands);
+        problems << problem(0, QStringLiteral("holds more than %1 lines or %2 bytes; only its "
+                                              "first %3 lines are used")
+                                   .arg(kMaxInitCommands)
+                                   .arg(kMaxInitCommandsFileBytes)
+                                   .arg(lines.size()));
+    }
+    int firstLongLine = 0;
+    int longLines = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() <= kMaxInitCommandBytes)
+            continue;
+        lines[i].truncate(kMaxInitCommandBytes);
+        if (longLines++ == 0)
+            firstLongLine = int(i) + 1;
+    }
+    if (longLines > 0) {
+        problems << problem(firstLongLine,
+                            QStringLiteral("longer than %1 characters; %2 line(s) cut to that "
+                                           "length")
+                                .arg(kMaxInitCommandBytes)
+                                .arg(longLines));
+    }
+    state.appendToListBox1(lines);
+    return problems;
 }

@@ -30,6 +30,9 @@ public:
     static constexpr int kMap = 0; // manifold pressure
     static constexpr int kMaf = 1; // mass air flow
 
+    // The rate a port is opened at when no valid rate was ever set.
+    static constexpr qint32 kDefaultBaudRate = 38400;
+
     static constexpr int kProtokolAutomatic = 0;
     static constexpr int kProtokolFromFile = 10;
 
@@ -144,7 +147,7 @@ private:
 
     quint16 m_comNumber = 0;
     QString m_comPath;
-    qint32 m_comBaud = 38400;
+    qint32 m_comBaud = kDefaultBaudRate;
 
     QString m_comPortNumText = QStringLiteral("COM1");
     QString m_comPortBaudText;
