@@ -303,10 +303,6 @@ TripLog::State TripLog::attach(bool create)
         }
         if (!create)
             return State::NoFile;
-        // What a deleted log left beside it belongs to no file now; a new log would take the
-        // old pages of its write-ahead log for its own.
-        for (const QString& suffix : kCompanions)
-            QFile::remove(m_filePath + suffix);
         if (!openConnection(Access::ReadWrite))
             return State::Failed;
         if (!prepareConnection() || !createSchema()) {

@@ -24,7 +24,10 @@ class TripSaver : public QObject, public TripRecordSink
 public:
     static constexpr int kRetryIntervalMs = 3000;
     static QString conditionKey() { return QStringLiteral("trip-log"); }
-    static QString pendingFileName(const QString& logPath) { return logPath + ".pending"; }
+    static QString pendingFileName(const QString& logPath)
+    {
+        return logPath + QStringLiteral(".pending");
+    }
 
     TripSaver(TripLog& log, ErrorReporter& errors, QObject* parent = nullptr);
 
