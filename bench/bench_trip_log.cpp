@@ -1,6 +1,8 @@
 // The trip log on a log of 100 000 trips (8 a day, some 34 years): opening it with the newest
-// trip's tank, appending one trip to disk, the summary of the last month, the grid of all trips,
-// and the size of the file.
+// trip's tank, appending one trip to disk, the check before each write that the file is still
+// the one opened, an ended trip while another program holds the log locked (it is kept, and
+// written once the lock is gone), the summary of the last month, the grid of all trips, and the
+// size of the file.
 //   bench_trip_log [directory]   the log goes there; default: a temporary directory under the
 //                                current one, so that the figures are those of its disk
 // The program opens its log once, at start-up: the opening is timed in fresh processes (this
@@ -9,8 +11,10 @@
 #include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
 #include "platform/Clock.h"
+#include "platform/FileAccess.h"
 #include "trip/TripLog.h"
 #include "trip/TripLogModel.h"
+#include "trip/TripSaver.h"
 #include "trip/TripStatistics.h"
 #include "trip/TripSummary.h"
 
@@ -20,6 +24,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -168,6 +174,48 @@ int main(int argc, char** argv)
         return msSince(timer);
     };
     print("append one trip, on disk (EndTrip)", measure(50, appendOne), 50, "goal < 5 ms");
+
+    const auto checkIdentity = [&] {
+        constexpr int kChecks = 1000;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kChecks; ++i) {
+            volatile bool there = FileAccess::identity(path).has_value();
+            (void)there;
+        }
+        return msSince(timer) * 1000.0 / kChecks;
+    };
+    const Figures identity = measure(9, checkIdentity);
+    std::printf("%-44s %9.2f us median, %9.2f us max of   9\n",
+                "file still the one opened (per write)", identity.median, identity.max);
+
+    {
+        // Another program holds the write lock: the ended trip is kept, and the link waits only
+        // for the busy timeout.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "other");
+        other.setDatabaseName(path);
+        if (!other.open() || !QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return 1;
+        TripSaver saver(log, errors);
+        const auto appendLocked = [&] {
+            const TripRecord trip = randomTrip(random, today, int(random.bounded(kTripsPerDay)));
+            QElapsedTimer timer;
+            timer.start();
+            if (saver.append(trip))
+                std::exit(1);
+            return msSince(timer);
+        };
+        print("append one trip, log locked elsewhere (kept)", measure(10, appendLocked), 10,
+              "goal < 50 ms");
+        QSqlQuery(other).exec(QStringLiteral("COMMIT"));
+        other.close();
+        QElapsedTimer timer;
+        timer.start();
+        saver.retry();
+        std::printf("%-44s %9.2f ms, %lld left\n", "the 10 kept trips written (lock gone)",
+                    msSince(timer), static_cast<long long>(saver.pending().size()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
 
     const TripLogFilter month(TripLogFilter::Period::Month, today);
     qsizetype monthTrips = 0;

@@ -1,9 +1,11 @@
 #include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
 #include "support/FakeClock.h"
+#include "trip/PendingTrips.h"
 #include "trip/TripLog.h"
 #include "trip/TripLogConversion.h"
 #include "trip/TripLogModel.h"
+#include "trip/TripSaver.h"
 #include "trip/TripStatistics.h"
 #include "trip/TripSummary.h"
 
@@ -24,6 +26,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+#endif
 
 Q_DECLARE_METATYPE(TripRecord)
 
@@ -132,6 +138,78 @@ void writeFile(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
 }
+
+// The start of each record, newest first.
+QList<QDateTime> starts(const QList<TripLogEntry>& entries)
+{
+    QList<QDateTime> list;
+    for (const TripLogEntry& e : entries)
+        list << QDateTime(e.record.startDate.value_or(QDate()),
+                          e.record.startTime.value_or(QTime()));
+    return list;
+}
+
+// A small file system of its own (tmpfs) for a full disk or a read-only directory; a
+// read-only mount holds even for root, who ignores permissions. Mounting needs root: a test
+// that needs it is skipped where it cannot mount.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString& path) : m_path(path)
+    {
+#ifdef Q_OS_LINUX
+        QDir().mkpath(path);
+        m_mounted = ::mount("tmpfs", qPrintable(path), "tmpfs", 0, kOptions) == 0;
+#endif
+    }
+    ~SmallDisk()
+    {
+#ifdef Q_OS_LINUX
+        if (m_mounted)
+            ::umount2(qPrintable(m_path), MNT_DETACH);
+#endif
+    }
+    bool isMounted() const
+    {
+        return m_mounted;
+    }
+    QString filePath(const QString& name) const
+    {
+        return m_path + u'/' + name;
+    }
+    bool setReadOnly(bool readOnly)
+    {
+#ifdef Q_OS_LINUX
+        return ::mount("tmpfs", qPrintable(m_path), "tmpfs",
+                       MS_REMOUNT | (readOnly ? MS_RDONLY : 0), kOptions) == 0;
+#else
+        Q_UNUSED(readOnly);
+        return false;
+#endif
+    }
+    // Takes every free byte with a file of its own; empty() gives them back.
+    void fill()
+    {
+        QFile filler(filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            qFatal("cannot create the filler");
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        // The last bytes of a page.
+        while (filler.write("x", 1) == 1) {
+        }
+    }
+    void empty()
+    {
+        QFile::remove(filePath(QStringLiteral("filler")));
+    }
+
+private:
+    static constexpr const char* kOptions = "size=1m";
+    QString m_path;
+    bool m_mounted = false;
+};
 
 } // namespace
 
@@ -354,10 +432,11 @@ private Q_SLOTS:
         // as root ignores permissions); once it is gone the next trip reaches the file.
         QVERIFY(QDir().mkpath(path()));
         m_log->open();
+        QVERIFY(!m_log->writeProblem().isEmpty());
         QVERIFY(!m_log->append(trip(kToday, QTime(8, 0), 40.0)));
-        QCOMPARE(m_errors->shownMessages().size(), 2); // the open and the lost trip
-        for (const QString& message : m_errors->shownMessages())
-            m_errors->acknowledge(message);
+        QVERIFY(!m_log->writeProblem().isEmpty());
+        // Told by the trip saver, which keeps the trip, not by the log.
+        QCOMPARE(m_errors->reportCount(), 0);
         QVERIFY(QDir(path()).removeRecursively());
         QVERIFY(m_log->append(trip(kToday, QTime(9, 0), 44.0)));
         ErrorReporter errors;
@@ -484,17 +563,284 @@ private Q_SLOTS:
         m_errors->acknowledge(message);
     }
 
-    void aTripThatCannotBeWrittenIsReportedAndRefused()
+    void aLogDeletedOrReplacedWhileOpenIsNoticedAndTheTripGoesIntoTheFileNowThere_data()
     {
-        TripLog log(m_dir->filePath(QStringLiteral("no-such-dir/Tachora.cds")), m_clock, *m_errors);
-        QCOMPARE(log.open(), 0.0);
-        QCOMPARE(m_errors->reportCount(), 0);
-        QVERIFY(!log.append(trip(kToday, QTime(9, 0))));
+        QTest::addColumn<QStringList>("removed"); // beside Tachora.cds
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("the file deleted, its write-ahead log left")
+            << QStringList{QString()} << false;
+        QTest::newRow("the file and its companions deleted")
+            << QStringList{QString(), "-wal", "-shm"} << false;
+        QTest::newRow("the file replaced by another trip log") << QStringList{QString()} << true;
+    }
+    void aLogDeletedOrReplacedWhileOpenIsNoticedAndTheTripGoesIntoTheFileNowThere()
+    {
+        QFETCH(QStringList, removed);
+        QFETCH(bool, replaced);
+        const QString other = m_dir->filePath(QStringLiteral("other.cds"));
+        {
+            ErrorReporter errors;
+            TripLog log(other, m_clock, errors);
+            log.open();
+            QVERIFY(log.append(trip(kToday.addDays(-5), QTime(12, 0), 20.0)));
+        }
+        TripSaver saver(*m_log, *m_errors);
+        saver.open();
+        QVERIFY(saver.append(trip(kToday, QTime(7, 0), 40.0)));
+
+        for (const QString& suffix : removed)
+            QVERIFY(QFile::remove(path() + suffix));
+        if (replaced)
+            QVERIFY(QFile::rename(other, path()));
+        QVERIFY(saver.append(trip(kToday, QTime(8, 0), 38.0)));
+
         QCOMPARE(m_errors->reportCount(), 1);
-        QVERIFY2(m_errors->shownMessages().value(0).contains(QStringLiteral("Tachora.cds")),
-                 qPrintable(m_errors->shownMessages().value(0)));
-        for (const QString& m : m_errors->shownMessages())
-            m_errors->acknowledge(m);
+        const QString message = m_errors->shownMessages().value(0);
+        QVERIFY2(
+            message.contains(replaced ? QStringLiteral("replaced") : QStringLiteral("deleted")),
+            qPrintable(message));
+        m_errors->acknowledge(message);
+        const QList<QDateTime> expected =
+            replaced ? QList<QDateTime>{QDateTime(kToday, QTime(8, 0)),
+                                        QDateTime(kToday.addDays(-5), QTime(12, 0))}
+                     : QList<QDateTime>{QDateTime(kToday, QTime(8, 0))};
+        QCOMPARE(starts(m_log->records()), expected);
+        m_log->close();
+        ErrorReporter errors;
+        QCOMPARE(starts(nextStart(errors)->records()), expected);
+        QCOMPARE(RawFile(path()).value(QStringLiteral("PRAGMA quick_check")).toString(),
+                 QStringLiteral("ok"));
+        QCOMPARE(errors.reportCount(), 0);
+    }
+
+    // ---- a trip the log cannot take now
+
+    void aKeptTripReadsBackFieldForFieldAndAnyDamageToItsLineIsRefused()
+    {
+        TripRecord odd = trip(kToday, QTime(23, 59, 59, 999), -3.5);
+        odd.startTime.reset();
+        odd.mpg.reset();
+        odd.distance = 0.1 + 0.2;
+        odd.timeTraffMs = 25 * 3600000LL + 1000;
+        const QByteArray line = PendingTrips::line(odd);
+        QCOMPARE(line.count('\n'), 1);
+        QCOMPARE(PendingTrips::parse(line), std::optional<TripRecord>(odd));
+        QCOMPARE(PendingTrips::parse(PendingTrips::line(TripRecord())),
+                 std::optional<TripRecord>(TripRecord()));
+
+        // Cut short anywhere (a crash while it was written), or any one character changed.
+        for (qsizetype n = 0; n < line.size(); ++n)
+            QVERIFY2(!PendingTrips::parse(line.left(n)), line.left(n).constData());
+        for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+            QByteArray changed = line;
+            changed[i] = changed[i] == '7' ? '8' : '7';
+            QVERIFY2(!PendingTrips::parse(changed), changed.constData());
+        }
+    }
+
+    void aLockedLogFailsAtOnceAndTheTripsAreWrittenOnceWhenTheLockIsReleased()
+    {
+        TripSaver saver(*m_log, *m_errors);
+        saver.open();
+        QVERIFY(saver.append(trip(kToday, QTime(7, 0), 40.0)));
+        RawFile other(path());
+        other.column(QStringLiteral("BEGIN IMMEDIATE")); // another program writes
+        QSignalSpy shown(m_errors.get(), &ErrorReporter::conditionsChanged);
+
+        QVERIFY(!saver.append(trip(kToday, QTime(8, 0), 38.0)));
+        QVERIFY(!saver.append(trip(kToday, QTime(9, 0), 36.0)));
+        // Each kept trip changes what the window shows.
+        QCOMPARE(shown.size(), 2);
+        const QString condition = m_errors->condition(TripSaver::conditionKey());
+        QVERIFY2(condition.contains(QStringLiteral("database is locked")) &&
+                     condition.contains(QStringLiteral("2 ended trip(s) are kept in "
+                                                       "Tachora.cds.pending")),
+                 qPrintable(condition));
+        PendingTrips file(TripSaver::pendingFileName(path()));
+        QCOMPARE(file.load(), 0);
+        QCOMPARE(file.records(), (QList<TripRecord>{trip(kToday, QTime(8, 0), 38.0),
+                                                    trip(kToday, QTime(9, 0), 36.0)}));
+        QVERIFY(saver.retryTimer().isActive());
+        QCOMPARE(saver.retryTimer().interval(), TripSaver::kRetryIntervalMs);
+        saver.retry();
+        QCOMPARE(saver.pending().size(), 2);
+
+        other.column(QStringLiteral("COMMIT"));
+        QSignalSpy notices(m_errors.get(), &ErrorReporter::noticeGiven);
+        saver.retry();
+        QCOMPARE(saver.pending().size(), 0);
+        QVERIFY(!QFile::exists(file.filePath()));
+        QCOMPARE(m_errors->conditions(), QStringList());
+        QCOMPARE(notices.size(), 1);
+        QVERIFY(!saver.retryTimer().isActive());
+        saver.retry();
+        ErrorReporter errors;
+        QCOMPARE(starts(nextStart(errors)->records()),
+                 (QList<QDateTime>{QDateTime(kToday, QTime(9, 0)), QDateTime(kToday, QTime(8, 0)),
+                                   QDateTime(kToday, QTime(7, 0))}));
+    }
+
+    void keptTripsGoIntoTheLogExactlyOnceAtTheNextStart_data()
+    {
+        QTest::addColumn<int>("alreadyWritten");
+        QTest::addColumn<bool>("tornLine");
+        QTest::newRow("none written yet") << 0 << false;
+        QTest::newRow("written, the crash came before the file was removed") << 2 << false;
+        QTest::newRow("the first written, the second not") << 1 << false;
+        QTest::newRow("a last line cut short by a crash") << 0 << true;
+    }
+    void keptTripsGoIntoTheLogExactlyOnceAtTheNextStart()
+    {
+        QFETCH(int, alreadyWritten);
+        QFETCH(bool, tornLine);
+        const TripRecord earlier = trip(kToday.addDays(-1), QTime(18, 0), 45.0);
+        const QList<TripRecord> kept{trip(kToday, QTime(8, 0), 40.5),
+                                     trip(kToday, QTime(9, 30), 37.25)};
+        m_log->open();
+        QVERIFY(m_log->append(earlier));
+        for (int i = 0; i < alreadyWritten; ++i)
+            QVERIFY(m_log->append(kept[i]));
+        m_log->close();
+        const QString pendingPath = TripSaver::pendingFileName(path());
+        PendingTrips file(pendingPath);
+        for (const TripRecord& r : kept)
+            file.add(r);
+        QCOMPARE(file.fileProblem(), QString());
+        if (tornLine) {
+            QFile f(pendingPath);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write(PendingTrips::line(trip(kToday, QTime(10, 0))).left(30));
+        }
+
+        for (int run = 1; run <= 2; ++run) {
+            ErrorReporter errors;
+            TripLog log(path(), m_clock, errors);
+            TripSaver saver(log, errors);
+            QCOMPARE(saver.open(), 37.25);
+            QCOMPARE(
+                starts(log.records()),
+                (QList<QDateTime>{QDateTime(kToday, QTime(9, 30)), QDateTime(kToday, QTime(8, 0)),
+                                  QDateTime(kToday.addDays(-1), QTime(18, 0))}));
+            QCOMPARE(log.records().value(0).record, kept[1]);
+            QVERIFY(!QFile::exists(pendingPath));
+            QCOMPARE(errors.conditions(), QStringList());
+            // The cut line is told once: its trip is lost.
+            QCOMPARE(errors.reportCount(), tornLine && run == 1 ? 1 : 0);
+        }
+    }
+
+    void whereNoFileCanHoldThemTripsAreKeptInMemoryUntilTheLogCanTakeThem()
+    {
+        const QString dir = m_dir->filePath(QStringLiteral("not-yet"));
+        TripLog log(dir + QStringLiteral("/Tachora.cds"), m_clock, *m_errors);
+        TripSaver saver(log, *m_errors);
+        QCOMPARE(saver.open(), 0.0);
+        // Told at the start, before any trip.
+        QVERIFY2(m_errors->condition(TripSaver::conditionKey()).contains(dir),
+                 qPrintable(m_errors->condition(TripSaver::conditionKey())));
+
+        QVERIFY(!saver.append(trip(kToday, QTime(8, 0), 40.0)));
+        QCOMPARE(saver.pending().inMemoryOnly(), 1);
+        const QString condition = m_errors->condition(TripSaver::conditionKey());
+        QVERIFY2(condition.contains(QStringLiteral("1 ended trip(s) are kept, 1 of them in memory "
+                                                   "only (Tachora.cds.pending: No such file")),
+                 qPrintable(condition));
+        saver.retry();
+        QCOMPARE(saver.pending().size(), 1);
+
+        QVERIFY(QDir().mkpath(dir));
+        saver.retry();
+        QCOMPARE(saver.pending().size(), 0);
+        QCOMPARE(starts(log.records()), QList<QDateTime>{QDateTime(kToday, QTime(8, 0))});
+        QCOMPARE(m_errors->conditions(), QStringList());
+        QCOMPARE(m_errors->reportCount(), 0);
+    }
+
+    void onAFullDiskTripsAreKeptAndWrittenWhenSpaceReturns()
+    {
+        SmallDisk disk(m_dir->filePath(QStringLiteral("disk")));
+        if (!disk.isMounted())
+            QSKIP("no tmpfs can be mounted here (mounting needs root)");
+        const QString logPath = disk.filePath(TripLog::defaultFileName());
+        TripLog log(logPath, m_clock, *m_errors);
+        TripSaver saver(log, *m_errors);
+        saver.open();
+        QVERIFY(saver.append(trip(kToday, QTime(7, 0), 40.0)));
+        disk.fill();
+        QSignalSpy shown(m_errors.get(), &ErrorReporter::conditionsChanged);
+
+        QVERIFY(!saver.append(trip(kToday, QTime(8, 0), 38.0)));
+        QVERIFY(!saver.append(trip(kToday, QTime(9, 0), 36.0)));
+        // Both losses of the ability to write are shown, not only the first.
+        QCOMPARE(shown.size(), 2);
+        const QString condition = m_errors->condition(TripSaver::conditionKey());
+        QVERIFY2(condition.contains(QStringLiteral("full")) &&
+                     condition.contains(QStringLiteral("2 ended trip(s) are kept, 2 of them in "
+                                                       "memory only")),
+                 qPrintable(condition));
+        saver.retry();
+        QCOMPARE(saver.pending().size(), 2);
+
+        disk.empty();
+        saver.retry();
+        QCOMPARE(m_errors->conditions(), QStringList());
+        QCOMPARE(starts(log.records()),
+                 (QList<QDateTime>{QDateTime(kToday, QTime(9, 0)), QDateTime(kToday, QTime(8, 0)),
+                                   QDateTime(kToday, QTime(7, 0))}));
+        log.close();
+        QVERIFY(!QFile::exists(TripSaver::pendingFileName(logPath)));
+        QCOMPARE(RawFile(logPath).value(QStringLiteral("PRAGMA quick_check")).toString(),
+                 QStringLiteral("ok"));
+        QCOMPARE(m_errors->reportCount(), 0);
+    }
+
+    void aReadOnlyDirectoryStillGivesTheTankAndTellsAtTheStartThatTripsCannotBeSaved_data()
+    {
+        QTest::addColumn<bool>("crashed"); // the last run left its write-ahead log
+        QTest::newRow("the last run closed the log") << false;
+        QTest::newRow("the last run crashed") << true;
+    }
+    void aReadOnlyDirectoryStillGivesTheTankAndTellsAtTheStartThatTripsCannotBeSaved()
+    {
+        QFETCH(bool, crashed);
+        SmallDisk disk(m_dir->filePath(QStringLiteral("disk")));
+        if (!disk.isMounted())
+            QSKIP("no tmpfs can be mounted here (mounting needs root)");
+        const QString logPath = disk.filePath(TripLog::defaultFileName());
+        {
+            // Written beside, and copied in while open: what a crash leaves.
+            ErrorReporter errors;
+            TripLog log(crashed ? path() : logPath, m_clock, errors);
+            log.open();
+            QVERIFY(log.append(trip(kToday.addDays(-2), QTime(9, 0), 12.0)));
+            QVERIFY(log.append(trip(kToday.addDays(-1), QTime(18, 0), 33.5)));
+            for (const QString suffix : {"", "-wal", "-shm"}) {
+                if (crashed)
+                    QVERIFY(QFile::copy(path() + suffix, logPath + suffix));
+            }
+        }
+        QCOMPARE(QFile::exists(logPath + QStringLiteral("-wal")), crashed);
+        QVERIFY(disk.setReadOnly(true));
+
+        TripLog log(logPath, m_clock, *m_errors);
+        TripSaver saver(log, *m_errors);
+        QCOMPARE(saver.open(), 33.5);
+        QCOMPARE(log.records().size(), 2);
+        QVERIFY(log.isReadOnly());
+        QVERIFY2(m_errors->condition(TripSaver::conditionKey())
+                     .contains(QStringLiteral("Read-only file system")),
+                 qPrintable(m_errors->condition(TripSaver::conditionKey())));
+        QVERIFY(!saver.append(trip(kToday, QTime(8, 0), 31.0)));
+        QCOMPARE(saver.pending().inMemoryOnly(), 1);
+
+        QVERIFY(disk.setReadOnly(false));
+        saver.retry();
+        QCOMPARE(m_errors->conditions(), QStringList());
+        QCOMPARE(starts(log.records()),
+                 (QList<QDateTime>{QDateTime(kToday, QTime(8, 0)),
+                                   QDateTime(kToday.addDays(-1), QTime(18, 0)),
+                                   QDateTime(kToday.addDays(-2), QTime(9, 0))}));
+        QCOMPARE(m_errors->reportCount(), 0);
     }
 
     // ---- summary

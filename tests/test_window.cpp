@@ -1,5 +1,6 @@
 // The real window, offscreen: navigation by clicks, deferred scaling, value labels.
 #include "app/TachoraApp.h"
+#include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
 #include "platform/Clock.h"
 #include "ui/Dashboard.h"
@@ -8,6 +9,7 @@
 #include "ui/SvgPicture.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -176,6 +178,33 @@ private Q_SLOTS:
         w.app->display().setText(DisplayId::LabelDistance, QStringLiteral("0.0"));
         QCOMPARE(label->geometry().right(), right);
         QVERIFY(label->width() < wide);
+    }
+
+    void aLastingConditionStandsOverTheBottomOfTheWindowWhileItLasts()
+    {
+        Window w;
+        QLabel* line = w.window->conditionLine();
+        QVERIFY(line->isHidden());
+        ErrorReporter& errors = w.app->errors();
+
+        errors.raise(QStringLiteral("log"), QStringLiteral("1 trip kept"));
+        errors.raise(QStringLiteral("port"), QStringLiteral("no port"));
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), QStringLiteral("1 trip kept\nno port"));
+        QCOMPARE(line->geometry().bottom(), w.window->height() - 1);
+        QCOMPARE(line->width(), w.window->width());
+        errors.raise(QStringLiteral("log"), QStringLiteral("2 trips kept"));
+        QCOMPARE(line->text(), QStringLiteral("2 trips kept\nno port"));
+
+        errors.clear(QStringLiteral("port"));
+        QCOMPARE(line->text(), QStringLiteral("2 trips kept"));
+        // The last one ends with a notice, which stands until its time is up.
+        errors.clear(QStringLiteral("log"), QStringLiteral("2 trips written"));
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), QStringLiteral("2 trips written"));
+        errors.raise(QStringLiteral("log"), QStringLiteral("1 trip kept"));
+        errors.clear(QStringLiteral("log"));
+        QVERIFY(line->isHidden());
     }
 
     void theLampsFollowTheLink()

@@ -24,6 +24,7 @@
 #include "trip/TripAccounting.h"
 #include "trip/TripComputer.h"
 #include "trip/TripLog.h"
+#include "trip/TripSaver.h"
 #include "trip/TripStatistics.h"
 
 #include <QCoreApplication>
@@ -54,8 +55,9 @@ TachoraApp::TachoraApp(Clock& clock, Paths paths, std::unique_ptr<SerialPortDevi
                                                        *m_display, *m_trace, *m_errors, m_clock);
     m_tripLog = std::make_unique<TripLog>(
         QDir(m_paths.workingDir).filePath(TripLog::defaultFileName()), m_clock, *m_errors);
+    m_tripSaver = std::make_unique<TripSaver>(*m_tripLog, *m_errors);
     m_trip = std::make_unique<TripComputer>(m_poller->readings(), *m_settings, *m_display, m_clock,
-                                            *m_errors, *m_tripLog);
+                                            *m_errors, *m_tripSaver);
     m_statistics = std::make_unique<TripStatistics>(*m_tripLog, *m_display, m_clock);
     m_poller->setTripHooks(m_trip.get());
     m_needle = std::make_unique<NeedleAnimation>(*m_display);
@@ -221,8 +223,9 @@ void TachoraApp::readInitCommands()
 
 void TachoraApp::openTripLog()
 {
-    // A log that cannot be read is reported by the log itself, which then starts a fresh one.
-    const double tank = m_tripLog->open();
+    // A log that cannot be read is reported by the log itself, which then starts a fresh one;
+    // trips kept by an earlier run go into it now.
+    const double tank = m_tripSaver->open();
     m_trip->accounting().RestoreTank(tank);
 }
 

@@ -21,6 +21,7 @@ class AnswerFraming;
 class PidPoller;
 class AdapterConnection;
 class TripLog;
+class TripSaver;
 class NeedleAnimation;
 class Imitation;
 class Navigation;
@@ -79,6 +80,7 @@ public:
     PidPoller& poller() { return *m_poller; }
     AdapterConnection& connection() { return *m_connection; }
     TripLog& tripLog() { return *m_tripLog; }
+    TripSaver& tripSaver() { return *m_tripSaver; }
     TripComputer& trip() { return *m_trip; }
     TripStatistics& statistics() { return *m_statistics; }
     NeedleAnimation& needle() { return *m_needle; }
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<PidPoller> m_poller;
     std::unique_ptr<AdapterConnection> m_connection;
     std::unique_ptr<TripLog> m_tripLog;
+    std::unique_ptr<TripSaver> m_tripSaver;
     std::unique_ptr<TripComputer> m_trip;
     std::unique_ptr<TripStatistics> m_statistics;
     std::unique_ptr<NeedleAnimation> m_needle;

@@ -2,6 +2,16 @@
 
 #include <cstdio>
 
+namespace {
+
+void toStderr(const QString& text)
+{
+    std::fprintf(stderr, "tachora: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+} // namespace
+
 ErrorReporter::ErrorReporter(QObject* parent)
     : QObject(parent)
 {
@@ -13,8 +23,7 @@ void ErrorReporter::report(const QString& message)
         return;
     m_shown.insert(message);
     ++m_count;
-    std::fprintf(stderr, "tachora: %s\n", message.toLocal8Bit().constData());
-    std::fflush(stderr);
+    toStderr(message);
     Q_EMIT messageRaised(message);
 }
 
@@ -28,4 +37,25 @@ QStringList ErrorReporter::shownMessages() const
     QStringList list(m_shown.cbegin(), m_shown.cend());
     list.sort();
     return list;
+}
+
+void ErrorReporter::raise(const QString& key, const QString& text)
+{
+    const auto it = m_conditions.constFind(key);
+    if (it != m_conditions.cend() && *it == text)
+        return;
+    m_conditions.insert(key, text);
+    toStderr(text);
+    Q_EMIT conditionsChanged();
+}
+
+void ErrorReporter::clear(const QString& key, const QString& notice)
+{
+    if (m_conditions.remove(key) == 0)
+        return;
+    if (!notice.isEmpty())
+        toStderr(notice);
+    Q_EMIT conditionsChanged();
+    if (!notice.isEmpty())
+        Q_EMIT noticeGiven(notice);
 }

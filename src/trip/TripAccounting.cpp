@@ -125,7 +125,8 @@ void TripAccounting::EndTrip()
 {
     if (m_totals.fuelUsed <= kFuelUsedToRecord)
         return;
-    // The totals are cleared whether the log took the record or not.
+    // The sink never drops the record (it keeps what the log cannot take now), so the totals
+    // are cleared either way.
     m_log.append(TripLogConversion::recordFromTotals(m_totals));
 
     m_totals.movingTimeMs = 0;

@@ -35,8 +35,8 @@ public:
     // Polling stopped: the speed is unknown, so the moving time stops until the next sample.
     void PollingStopped();
     void ResetTripDisplay();
-    // A trip that used more than 0.01 l goes to the log; then the totals are cleared,
-    // whether the log took the record or not. Anything less changes nothing at all.
+    // A trip that used more than 0.01 l goes to the log, which takes it now or keeps it
+    // until it can; then the totals are cleared. Anything less changes nothing at all.
     void EndTrip();
 
     // The port opened: the next sample has no predecessor and adds no distance.

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
 
 #include <array>
 #include <atomic>
@@ -41,6 +42,10 @@ const std::array<QString, 13> kColumns{
 };
 
 std::atomic<int> s_connectionCount{0};
+
+// The files SQLite keeps beside the log while it is open (or after a crash).
+const std::array<QString, 3> kCompanions{QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                         QStringLiteral("-journal")};
 
 // Texts as stored: dates YYYY-MM-DD, times of day and durations HH:MM:SS.zzz, so that their
 // order as text is their order in time (the index relies on it). A duration's hours are not
@@ -215,6 +220,13 @@ TripLogEntry entryAt(const QSqlQuery& q)
     return e;
 }
 
+// The database's own words where there are any ("database is locked"), else Qt's.
+QString reasonOf(const QSqlError& error)
+{
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.text().trimmed() : text;
+}
+
 int primaryResultCode(const QSqlError& error)
 {
     bool ok = false;
@@ -223,6 +235,20 @@ int primaryResultCode(const QSqlError& error)
 }
 
 } // namespace
+
+// Failures inside its scope go to writeProblem() instead of the ErrorReporter.
+class TripLog::Quiet
+{
+public:
+    explicit Quiet(const TripLog& log) : m_log(log), m_was(log.m_quiet) { m_log.m_quiet = true; }
+    ~Quiet() { m_log.m_quiet = m_was; }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+
+private:
+    const TripLog& m_log;
+    bool m_was;
+};
 
 TripLog::TripLog(QString filePath, Clock& clock, ErrorReporter& errors, QObject* parent)
     : QObject(parent), m_filePath(std::move(filePath)), m_clock(clock), m_errors(errors),
@@ -249,43 +275,59 @@ void TripLog::close()
 {
     closeConnection();
     m_state = State::Closed;
+    m_identity.reset();
 }
 
 double TripLog::openFile(bool readTank)
 {
     close();
-    m_state = attach(false);
-    const double tank = readTank && m_state == State::Ready ? newestFuelTank() : 0.0;
+    {
+        const Quiet quiet(*this);
+        m_state = attach(false);
+    }
+    const double tank = readTank && readable() ? newestFuelTank() : 0.0;
     Q_EMIT changed();
     return tank;
 }
 
 TripLog::State TripLog::attach(bool create)
 {
+    m_writeProblem.clear();
+    m_identity.reset();
+    const QString denied = FileAccess::writeProblem(m_filePath);
     if (!QFileInfo::exists(m_filePath)) {
+        if (!denied.isEmpty()) {
+            // Nothing to read, and no log can be made here.
+            m_writeProblem = denied;
+            return State::ReadOnly;
+        }
         if (!create)
             return State::NoFile;
-        if (!openConnection())
+        if (!openConnection(Access::ReadWrite))
             return State::Failed;
         if (!prepareConnection() || !createSchema()) {
             closeConnection();
             return State::Failed;
         }
-        return State::Ready;
+        return ready();
+    }
+    if (!denied.isEmpty()) {
+        m_writeProblem = denied;
+        return attachReadOnly();
     }
 
-    if (!openConnection())
-        return State::Failed;
+    if (!openConnection(Access::ReadWrite))
+        return attachReadOnly();
     QString problem;
     switch (checkFile(&problem)) {
     case Check::Valid:
         if (prepareConnection() &&
             execSql(kCreateIndex, tr("cannot be prepared"))) // a lost index is rebuilt
-            return State::Ready;
+            return ready();
         break;
     case Check::Empty:
         if (prepareConnection() && createSchema())
-            return State::Ready;
+            return ready();
         break;
     case Check::Damaged:
         closeConnection();
@@ -296,18 +338,71 @@ TripLog::State TripLog::attach(bool create)
     case Check::Unusable:
         break;
     }
+    // Whatever kept the file from being written (it is locked, say), it may still be read.
     closeConnection();
+    return attachReadOnly();
+}
+
+TripLog::State TripLog::attachReadOnly()
+{
+    const QString why = m_writeProblem;
+    for (const Access access : {Access::ReadOnly, Access::Immutable}) {
+        // Read as immutable, the trips still in the write-ahead log would be missed.
+        if (access == Access::Immutable && QFileInfo::exists(m_filePath + QStringLiteral("-wal")))
+            break;
+        if (!openConnection(access))
+            continue;
+        QString damage;
+        switch (checkFile(&damage)) {
+        case Check::Valid:
+            m_writeProblem = why;
+            return State::ReadOnly;
+        case Check::Empty:
+            closeConnection(); // no trips, and no table to read them from
+            m_writeProblem = why;
+            return State::ReadOnly;
+        case Check::Damaged:
+            // It cannot be set aside where it cannot be written.
+            closeConnection();
+            m_writeProblem = why.isEmpty() ? damage : damage + QStringLiteral("; ") + why;
+            return State::Failed;
+        case Check::Unusable:
+            closeConnection();
+            continue;
+        }
+    }
+    if (!why.isEmpty())
+        m_writeProblem = why;
     return State::Failed;
 }
 
-bool TripLog::openConnection()
+TripLog::State TripLog::ready()
+{
+    m_identity = FileAccess::identity(m_filePath);
+    for (std::size_t i = 0; i < kCompanions.size(); ++i)
+        m_companions[i] = FileAccess::identity(m_filePath + kCompanions[i]);
+    m_writeProblem.clear();
+    return State::Ready;
+}
+
+bool TripLog::openConnection(Access access)
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    m_db.setDatabaseName(m_filePath);
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+    if (access == Access::Immutable) {
+        QUrl url = QUrl::fromLocalFile(QFileInfo(m_filePath).absoluteFilePath());
+        url.setQuery(QStringLiteral("immutable=1"));
+        m_db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+    } else {
+        m_db.setDatabaseName(m_filePath);
+    }
+    if (access != Access::ReadWrite)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    m_db.setConnectOptions(options);
     if (m_db.open())
         return true;
-    reportFailure(tr("cannot be opened"), m_db.lastError().text());
+    reportFailure(tr("cannot be opened"), reasonOf(m_db.lastError()));
     closeConnection();
     return false;
 }
@@ -336,7 +431,7 @@ TripLog::Check TripLog::checkFile(QString* problem)
             *problem = tr("it is damaged or not a database (%1)").arg(q.lastError().databaseText());
             return Check::Damaged;
         }
-        reportFailure(tr("cannot be read"), q.lastError().text());
+        reportFailure(tr("cannot be read"), reasonOf(q.lastError()));
         return Check::Unusable;
     }
     if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
@@ -441,8 +536,7 @@ bool TripLog::setAside(const QString& problem)
                          m_clock.now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     // The journal and the write-ahead log belong to the file: they go with it, or a fresh log
     // would later take their pages for its own.
-    const std::array<QString, 3> companions{QStringLiteral("-wal"), QStringLiteral("-shm"),
-                                            QStringLiteral("-journal")};
+    const auto& companions = kCompanions;
     const auto taken = [&](const QString& name) {
         if (QFileInfo::exists(name))
             return true;
@@ -480,28 +574,105 @@ bool TripLog::setAside(const QString& problem)
 
 bool TripLog::ensureWritable()
 {
+    const Quiet quiet(*this);
     switch (m_state) {
     case State::Ready:
+        // The file is still the one opened: a log deleted (its trips would go into a file no
+        // one can see) or replaced is noticed before the write, not after.
+        if (FileAccess::identity(m_filePath) != m_identity)
+            return replaceVanished();
         return true;
     case State::NoFile:
         m_state = attach(true);
         return m_state == State::Ready;
-    case State::Failed:
-        // The file may be back (a disk that was slow after a resume, a lock released): try
-        // again at every write rather than losing every trip of the run.
+    case State::ReadOnly:
+    case State::Failed: {
+        // The file may be writable again (a lock released, a disk remounted, a file put back):
+        // try again at every write rather than losing every trip of the run.
+        const QString denied = FileAccess::writeProblem(m_filePath);
+        if (m_state == State::ReadOnly && !denied.isEmpty()) {
+            m_writeProblem = denied;
+            return false;
+        }
+        const bool wasFailed = m_state == State::Failed;
         closeConnection();
         m_state = attach(true);
-        if (m_state == State::Ready)
-            return true;
-        m_errors.report(tr("Trip log %1 cannot be written: the file could not be opened.")
-                            .arg(QFileInfo(m_filePath).fileName()));
-        return false;
+        if (wasFailed && m_state != State::Failed)
+            Q_EMIT changed(); // trips that could not be read before can now
+        return m_state == State::Ready;
+    }
     case State::Closed:
-        m_errors.report(tr("Trip log %1 cannot be written: it is not open.")
-                            .arg(QFileInfo(m_filePath).fileName()));
+        m_writeProblem = tr("it is not open");
         return false;
     }
     return false;
+}
+
+bool TripLog::replaceVanished()
+{
+    const bool deleted = !QFileInfo::exists(m_filePath);
+    // SQLite leaves the old file's write-ahead log and shared memory behind when the file is
+    // gone; a file put in its place would take their pages for its own. They go, but only
+    // those that are still the ones this log opened.
+    closeConnection();
+    for (std::size_t i = 0; i < kCompanions.size(); ++i) {
+        const QString companion = m_filePath + kCompanions[i];
+        if (m_companions[i] && FileAccess::identity(companion) == m_companions[i])
+            QFile::remove(companion);
+    }
+    m_state = attach(true);
+    const QString name = QFileInfo(m_filePath).fileName();
+    m_errors.report(deleted ? tr("Trip log %1 was deleted while the program ran; a new trip log "
+                                 "was started in its place.")
+                                  .arg(name)
+                            : tr("Trip log %1 was replaced by another file while the program "
+                                 "ran; trips are written to that file from now on.")
+                                  .arg(name));
+    Q_EMIT changed();
+    return m_state == State::Ready;
+}
+
+bool TripLog::checkWritable()
+{
+    const Quiet quiet(*this);
+    switch (m_state) {
+    case State::Ready:
+        return ensureWritable();
+    case State::Closed:
+        m_writeProblem = tr("it is not open");
+        return false;
+    case State::ReadOnly:
+    case State::Failed: {
+        const QString denied = FileAccess::writeProblem(m_filePath);
+        if (!denied.isEmpty()) {
+            m_writeProblem = denied;
+            return false;
+        }
+        const bool wasFailed = m_state == State::Failed;
+        closeConnection();
+        m_state = attach(false);
+        if (wasFailed && m_state != State::Failed)
+            Q_EMIT changed();
+        if (m_state != State::NoFile)
+            return m_state == State::Ready;
+        break;
+    }
+    case State::NoFile:
+        break;
+    }
+    m_writeProblem = FileAccess::writeProblem(m_filePath);
+    return m_writeProblem.isEmpty();
+}
+
+bool TripLog::readable() const
+{
+    return (m_state == State::Ready || m_state == State::ReadOnly) && m_db.isOpen();
+}
+
+void TripLog::reportUnwritable(const QString& what) const
+{
+    m_errors.report(
+        tr("Trip log %1 %2: %3").arg(QFileInfo(m_filePath).fileName(), what, m_writeProblem));
 }
 
 double TripLog::newestFuelTank()
@@ -524,23 +695,44 @@ bool TripLog::append(const TripRecord& record)
 
 bool TripLog::append(const QList<TripRecord>& records)
 {
+    return insert(records, false);
+}
+
+bool TripLog::appendOnce(const QList<TripRecord>& records)
+{
+    return insert(records, true);
+}
+
+bool TripLog::insert(const QList<TripRecord>& records, bool once)
+{
     if (records.isEmpty())
         return true;
+    const Quiet quiet(*this);
     if (!ensureWritable())
         return false;
+    m_writeProblem.clear();
     const QString what = tr("cannot take the trip");
     const bool several = records.size() > 1;
     if (several && !execSql(QStringLiteral("BEGIN IMMEDIATE"), what))
         return false;
+    const QString insert = QStringLiteral("INSERT INTO MainTable (StartDate, StartTime, TimeAll, "
+                                          "TimeTraff, Distance, Rashod, RashodTraff, FuelTank, "
+                                          "MPG, MPG_Traff, AverageSpeed, MaxSpeed) ");
+    const QString values = QStringLiteral("VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    // IS compares empty fields as equal; the start's index finds the candidates.
+    const QString unlessHeld = QStringLiteral(
+        "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM MainTable "
+        "WHERE StartDate IS ? AND StartTime IS ? AND TimeAll IS ? AND TimeTraff IS ? AND "
+        "Distance IS ? AND Rashod IS ? AND RashodTraff IS ? AND FuelTank IS ? AND MPG IS ? AND "
+        "MPG_Traff IS ? AND AverageSpeed IS ? AND MaxSpeed IS ?)");
     QSqlQuery q(m_db);
-    bool ok = q.prepare(QStringLiteral("INSERT INTO MainTable (StartDate, StartTime, TimeAll, "
-                                       "TimeTraff, Distance, Rashod, RashodTraff, FuelTank, "
-                                       "MPG, MPG_Traff, AverageSpeed, MaxSpeed) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    bool ok = q.prepare(insert + (once ? unlessHeld : values));
     if (!ok)
-        reportFailure(what, q.lastError().text());
+        reportFailure(what, reasonOf(q.lastError()));
     for (qsizetype i = 0; ok && i < records.size(); ++i) {
         bindRecord(q, records[i]);
+        if (once)
+            bindRecord(q, records[i]);
         ok = execPrepared(q, what);
     }
     if (several) {
@@ -559,14 +751,16 @@ bool TripLog::update(qint64 id, const TripRecord& record)
 {
     if (m_state == State::NoFile)
         return false; // no file yet: no record has this id
-    if (!ensureWritable())
+    if (!ensureWritable()) {
+        reportUnwritable(tr("cannot change the trip"));
         return false;
+    }
     QSqlQuery q(m_db);
     if (!q.prepare(QStringLiteral("UPDATE MainTable SET StartDate = ?, StartTime = ?, "
                                   "TimeAll = ?, TimeTraff = ?, Distance = ?, Rashod = ?, "
                                   "RashodTraff = ?, FuelTank = ?, MPG = ?, MPG_Traff = ?, "
                                   "AverageSpeed = ?, MaxSpeed = ? WHERE Id = ?"))) {
-        reportFailure(tr("cannot change the trip"), q.lastError().text());
+        reportFailure(tr("cannot change the trip"), reasonOf(q.lastError()));
         return false;
     }
     bindRecord(q, record);
@@ -583,15 +777,17 @@ bool TripLog::remove(const QList<qint64>& ids)
         return true;
     if (m_state == State::NoFile)
         return false;
-    if (!ensureWritable())
+    if (!ensureWritable()) {
+        reportUnwritable(tr("cannot delete the trip"));
         return false;
+    }
     const QString what = tr("cannot delete the trip");
     if (!execSql(QStringLiteral("BEGIN IMMEDIATE"), what))
         return false;
     QSqlQuery q(m_db);
     bool ok = q.prepare(QStringLiteral("DELETE FROM MainTable WHERE Id = ?"));
     if (!ok)
-        reportFailure(what, q.lastError().text());
+        reportFailure(what, reasonOf(q.lastError()));
     for (qint64 id : ids) {
         if (!ok)
             break;
@@ -614,8 +810,11 @@ bool TripLog::clear()
         Q_EMIT changed();
         return true;
     }
-    if (!ensureWritable() ||
-        !execSql(QStringLiteral("DELETE FROM MainTable"), tr("cannot be cleared")))
+    if (!ensureWritable()) {
+        reportUnwritable(tr("cannot be cleared"));
+        return false;
+    }
+    if (!execSql(QStringLiteral("DELETE FROM MainTable"), tr("cannot be cleared")))
         return false;
     Q_EMIT changed();
     return true;
@@ -624,7 +823,7 @@ bool TripLog::clear()
 QList<TripLogEntry> TripLog::records(const TripLogFilter& filter) const
 {
     QList<TripLogEntry> list;
-    if (m_state != State::Ready)
+    if (!readable())
         return list;
     QString sql = QStringLiteral("SELECT ") + kSelectColumns + kFromInIndexOrder;
     QStringList conditions;
@@ -644,7 +843,7 @@ QList<TripLogEntry> TripLog::records(const TripLogFilter& filter) const
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
-        reportFailure(tr("cannot be read"), q.lastError().text());
+        reportFailure(tr("cannot be read"), reasonOf(q.lastError()));
         return list;
     }
     for (const QVariant& v : values)
@@ -658,12 +857,12 @@ QList<TripLogEntry> TripLog::records(const TripLogFilter& filter) const
 
 std::optional<TripLogEntry> TripLog::record(qint64 id) const
 {
-    if (m_state != State::Ready)
+    if (!readable())
         return std::nullopt;
     QSqlQuery q(m_db);
     if (!q.prepare(QStringLiteral("SELECT ") + kSelectColumns +
                    QStringLiteral(" FROM MainTable WHERE Id = ?"))) {
-        reportFailure(tr("cannot be read"), q.lastError().text());
+        reportFailure(tr("cannot be read"), reasonOf(q.lastError()));
         return std::nullopt;
     }
     q.addBindValue(id);
@@ -675,7 +874,7 @@ std::optional<TripLogEntry> TripLog::record(qint64 id) const
 bool TripLog::execPrepared(QSqlQuery& query, const QString& what) const
 {
     if (!query.exec()) {
-        reportFailure(what, query.lastError().text());
+        reportFailure(what, reasonOf(query.lastError()));
         return false;
     }
     return true;
@@ -684,7 +883,7 @@ bool TripLog::execPrepared(QSqlQuery& query, const QString& what) const
 bool TripLog::execSql(QSqlQuery& query, const QString& sql, const QString& what) const
 {
     if (!query.exec(sql)) {
-        reportFailure(what, query.lastError().text());
+        reportFailure(what, reasonOf(query.lastError()));
         return false;
     }
     return true;
@@ -706,6 +905,10 @@ void TripLog::rollback()
 
 void TripLog::reportFailure(const QString& what, const QString& reason) const
 {
+    if (m_quiet) {
+        m_writeProblem = reason.trimmed();
+        return;
+    }
     m_errors.report(
         tr("Trip log %1 %2: %3").arg(QFileInfo(m_filePath).fileName(), what, reason.trimmed()));
 }

@@ -9,6 +9,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "platform/FileAccess.h"
+
+#include <array>
 #include <optional>
 
 class Clock;
@@ -33,14 +36,26 @@ struct TripLogEntry
 // A missing file is an empty log; the file is created at the first write. A file that is not
 // SQLite, fails the quick check, or holds no trip log of our schema is reported, set aside
 // under a new name next to it, never written to, and a fresh log starts in its place.
-// Every failure is reported through the ErrorReporter; the call then returns false or an
-// empty result.
+//
+// The log never makes the caller wait: a log that another program holds locked fails at once
+// (after kBusyTimeoutMs). A log that cannot be opened for writing (its directory or the file
+// read-only) is opened read-only, so its trips and its tank are still read; it is opened for
+// writing again at the next write once the file system allows it. Before each write the file
+// is checked to be the one that was opened: a log deleted or replaced meanwhile is reported
+// and the write goes to a new log in its place.
+//
+// Why the log cannot take trips is kept in writeProblem(), not reported: opening and
+// appending trips are quiet, as the caller (TripSaver) keeps the trips and shows the problem
+// while it lasts. Any other failure (reading, editing, deleting) is reported through the
+// ErrorReporter; the call then returns false or an empty result.
 class TripLog : public QObject, public TripRecordSink
 {
     Q_OBJECT
 
 public:
     static constexpr int kSchemaVersion = 1;
+    // How long a write waits for a lock another program holds before it fails.
+    static constexpr int kBusyTimeoutMs = 20;
     static QString defaultFileName() { return QStringLiteral("Tachora.cds"); }
 
     TripLog(QString filePath, Clock& clock, ErrorReporter& errors, QObject* parent = nullptr);
@@ -55,10 +70,23 @@ public:
     bool isOpen() const { return m_state != State::Closed; }
     QString filePath() const { return m_filePath; }
 
-    // Inserts one trip; it is on disk when this returns true.
+    // Inserts one trip; it is on disk when this returns true. False: see writeProblem().
     bool append(const TripRecord& record) override;
     // Inserts several trips in one transaction: all of them or none.
     bool append(const QList<TripRecord>& records);
+    // Inserts, in one transaction, each of these trips that the log does not hold yet: a trip
+    // is the same trip when every field is the same (no two trips start in the same
+    // millisecond). Trips kept while the log could not take them go in this way, so a trip
+    // written just before a crash is not written again from where it was kept.
+    bool appendOnce(const QList<TripRecord>& records);
+    // Why the latest open or trip write failed (the directory read-only, the file locked, the
+    // disk full...); empty when it went through.
+    QString writeProblem() const { return m_writeProblem; }
+    // Whether the log would take a write now, without writing one: a log opened read-only or
+    // not at all is opened again when the file system allows writing; a missing file counts as
+    // writable when it could be created.
+    bool checkWritable();
+    bool isReadOnly() const { return m_state == State::ReadOnly; }
     // Replaces the fields of the record with this id (an edit of one field passes the other
     // fields unchanged). False when there is no such record.
     bool update(qint64 id, const TripRecord& record);
@@ -79,10 +107,18 @@ private:
     enum class State
     {
         Closed,
-        NoFile, // open, the file does not exist yet: it is created at the first write
-        Ready,  // open on a valid file
-        Failed, // open, but the file cannot be used; writes fail and are reported
+        NoFile,   // open, the file does not exist yet: it is created at the first write
+        Ready,    // open on a valid file
+        ReadOnly, // open for reading only (or a missing file that cannot be created here)
+        Failed,   // open, but the file cannot be used; writes fail
     };
+    enum class Access
+    {
+        ReadWrite,
+        ReadOnly,
+        Immutable, // read-only where not even the shared-memory file can be made
+    };
+    class Quiet;
     enum class Check
     {
         Valid,
@@ -93,13 +129,19 @@ private:
 
     double openFile(bool readTank);
     State attach(bool create);
-    bool openConnection();
+    State attachReadOnly();
+    State ready();
+    bool openConnection(Access access);
     void closeConnection();
     Check checkFile(QString* problem);
     bool prepareConnection();
     bool createSchema();
     bool setAside(const QString& problem);
     bool ensureWritable();
+    bool replaceVanished();
+    bool insert(const QList<TripRecord>& records, bool once);
+    bool readable() const;
+    void reportUnwritable(const QString& what) const;
     double newestFuelTank();
 
     bool execPrepared(QSqlQuery& query, const QString& what) const;
@@ -114,4 +156,8 @@ private:
     QString m_connectionName;
     QSqlDatabase m_db;
     State m_state = State::Closed;
+    std::optional<FileAccess::Identity> m_identity; // of the file opened for writing
+    std::array<std::optional<FileAccess::Identity>, 3> m_companions; // its -wal, -shm, -journal
+    mutable QString m_writeProblem;
+    mutable bool m_quiet = false;
 };

@@ -2,8 +2,9 @@
 
 struct TripRecord;
 
-// Where a finished trip goes: the trip log. Whether it took the record is the caller's to
-// know, not to act on: the trip totals are cleared either way.
+// Where a finished trip goes. The sink takes every record it is given: into the trip log at
+// once, or kept until the log can take it (TripSaver), so the caller clears the trip totals
+// either way. append() tells whether the record is in the log already.
 class TripRecordSink
 {
 public:

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QSvgRenderer>
+#include <QTimer>
 
 namespace {
 
@@ -92,6 +93,18 @@ MainWindow::MainWindow(TachoraApp& app, QWidget* parent)
     m_scaler = new LayoutScaler(*this, *m_panelMain, [this] { realign(); }, this);
 
     connect(&m_app.errors(), &ErrorReporter::messageRaised, this, &MainWindow::showError);
+
+    // Lasting conditions stand on a line over the bottom of the window while they last.
+    m_conditionLine = new QLabel(this);
+    m_conditionLine->setObjectName(QStringLiteral("ConditionLine"));
+    m_conditionLine->setWordWrap(true);
+    m_conditionLine->setMargin(4);
+    m_conditionLine->setStyleSheet(
+        QStringLiteral("QLabel { background: #b00000; color: white; font: bold 13px; }"));
+    connect(&m_app.errors(), &ErrorReporter::conditionsChanged, this, [this] { showConditions(); });
+    connect(&m_app.errors(), &ErrorReporter::noticeGiven, this,
+            [this](const QString& notice) { showConditions(notice); });
+    showConditions();
 }
 
 MainWindow::~MainWindow() = default;
@@ -157,6 +170,33 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_scaler->FormResize();
+    placeConditionLine();
+}
+
+void MainWindow::showConditions(const QString& notice)
+{
+    const QStringList conditions = m_app.errors().conditions();
+    if (conditions.isEmpty() && !notice.isEmpty()) {
+        m_conditionLine->setText(notice);
+        // The notice goes when its time is up, unless something else stands there by then.
+        QTimer::singleShot(kNoticeMs, m_conditionLine, [this, notice] {
+            if (m_conditionLine->text() == notice && m_app.errors().conditions().isEmpty())
+                m_conditionLine->hide();
+        });
+    } else {
+        m_conditionLine->setText(conditions.join(u'\n'));
+    }
+    m_conditionLine->setVisible(!conditions.isEmpty() || !notice.isEmpty());
+    placeConditionLine();
+}
+
+void MainWindow::placeConditionLine()
+{
+    if (m_conditionLine->isHidden())
+        return;
+    const int height = m_conditionLine->heightForWidth(width());
+    m_conditionLine->setGeometry(0, this->height() - height, width(), height);
+    m_conditionLine->raise();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -4,6 +4,7 @@
 
 class DisplayBinder;
 class LayoutScaler;
+class QLabel;
 class QStackedWidget;
 class TachoraApp;
 
@@ -19,6 +20,8 @@ public:
     static constexpr int kDesignedClientHeight = 440;
     static constexpr int kPanelWidth = 869;
     static constexpr int kPanelHeight = 400;
+    // How long a notice (a lasting condition that ended) stays on the condition line.
+    static constexpr int kNoticeMs = 8000;
 
     explicit MainWindow(TachoraApp& app, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -26,6 +29,7 @@ public:
     LayoutScaler& scaler() { return *m_scaler; }
     QWidget* panelMain() const { return m_panelMain; }
     QStackedWidget* pages() const { return m_pages; }
+    QLabel* conditionLine() const { return m_conditionLine; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -35,6 +39,8 @@ private:
     void buildNavigationBar(QWidget* bar);
     void realign();
     void showError(const QString& message);
+    void showConditions(const QString& notice = {});
+    void placeConditionLine();
 
     TachoraApp& m_app;
     DisplayBinder* m_binder = nullptr;
@@ -43,5 +49,6 @@ private:
     QWidget* m_lampStrip = nullptr;
     QStackedWidget* m_pages = nullptr;
     LayoutScaler* m_scaler = nullptr;
+    QLabel* m_conditionLine = nullptr;
     bool m_closed = false;
 };

@@ -1,0 +1,137 @@
+#include "platform/FileAccess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace FileAccess {
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+void syncDirectoryOf(const QByteArray& path)
+{
+    const QByteArray dir = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+std::optional<Identity> identity(const QString& path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return Identity{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+QString writeProblem(const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QString dirPath = QFileInfo(path).absolutePath();
+    // The directory must take new files: the write-ahead log, a file kept aside, a new log.
+    if (::access(QFile::encodeName(dirPath).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("the directory %1 cannot be written (%2)")
+            .arg(QDir::toNativeSeparators(dirPath), errorText(errno));
+    if (::access(file.constData(), W_OK) != 0 && errno != ENOENT)
+        return QStringLiteral("the file cannot be written (%1)").arg(errorText(errno));
+    return {};
+}
+
+QString appendDurably(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const bool existed = ::access(name.constData(), F_OK) == 0;
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errorText(errno);
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return errorText(error);
+    }
+    qsizetype done = 0;
+    int error = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        done += n;
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (error != 0) {
+        // Nothing of this line may stay: the next one would be glued to it.
+        if (::ftruncate(fd, st.st_size) == 0)
+            ::fsync(fd);
+        ::close(fd);
+        return errorText(error);
+    }
+    ::close(fd);
+    if (!existed)
+        syncDirectoryOf(name);
+    return {};
+}
+
+#else
+
+std::optional<Identity> identity(const QString& path)
+{
+    // No inode here: only whether the file is there.
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return Identity{};
+}
+
+QString writeProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    const QFileInfo dir(info.absolutePath());
+    if (!dir.isWritable())
+        return QStringLiteral("the directory %1 cannot be written")
+            .arg(QDir::toNativeSeparators(dir.absoluteFilePath()));
+    if (info.exists() && !info.isWritable())
+        return QStringLiteral("the file cannot be written");
+    return {};
+}
+
+QString appendDurably(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return file.errorString();
+    const qint64 size = file.size();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString error = file.errorString();
+        file.resize(size);
+        return error;
+    }
+    return {};
+}
+
+#endif
+
+} // namespace FileAccess

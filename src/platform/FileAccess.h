@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// What the trip log needs of the file system beyond Qt: which file a name stands for, whether
+// a file could be written here and why not, and a line appended that is on disk when the call
+// returns.
+namespace FileAccess {
+
+// The file a name stands for now: another identity (or none) means the file was replaced or
+// deleted since.
+struct Identity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool operator==(const Identity&) const = default;
+};
+std::optional<Identity> identity(const QString& path);
+
+// Why the file at path could not be written or created now (its directory read-only, the
+// file read-only, ...); empty when it could. Asks the file system, so a read-only mount counts
+// even for root.
+QString writeProblem(const QString& path);
+
+// Appends bytes to the file (created when missing) and syncs it to the disk; a new file's
+// directory entry is synced too. All or nothing: a write that fails midway is cut off again.
+// Empty when done, else why not.
+QString appendDurably(const QString& path, const QByteArray& bytes);
+
+} // namespace FileAccess
