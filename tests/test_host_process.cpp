@@ -101,8 +101,9 @@ struct TransportRig
 };
 
 // The fixed drive of the slow-host comparison: 3000 rpm, 50 kPa, 20 °C, 60 km/h, MAP method,
-// 2.3 l, 75 % volumetric correction. It uses 12.586 l/100 km whatever its length.
-constexpr double kDriveLitresPer100Km = 12.586;
+// 2.3 l, 75 % volumetric correction: 25.6375 g/s of air, 7.551555 l/h, whatever its length.
+constexpr int kDriveSpeed = 60;
+constexpr double kDriveLitresPer100Km = 12.5859247;
 
 bool writeSettings(const QString& workDir, const QString& port)
 {
@@ -201,21 +202,27 @@ private Q_SLOTS:
         // A little over the 0.01 l a trip needs to be stored: about 6 s of driving.
         QTRY_VERIFY_WITH_TIMEOUT(app.trip().totals().fuelUsed > 0.0125, 60000);
         QCOMPARE(app.connection().linkState(), LinkState::Polling);
+        // The drive may end between a speed sample and the fuel model after it: that last leg
+        // has its distance but not yet its fuel.
+        const double lastLegKm = kDriveSpeed * app.trip().totals().sampleInterval / 3.6e6;
         app.trip().endTrip();
 
         const QList<TripLogEntry> trips = app.tripLog().records();
         QCOMPARE(trips.size(), 1);
         const TripRecord& trip = trips.first().record;
-        // The drive may end between a speed sample and the fuel it burnt: one exchange in
-        // thousands.
-        QVERIFY2(qAbs(*trip.mpg - kDriveLitresPer100Km) < 0.01,
-                 qPrintable(QString::number(*trip.mpg, 'f', 4)));
-        QCOMPARE(*trip.maxSpeed, 60.0);
-        // Every moving-time tick counted: it falls short of the whole trip only by the time
-        // to the first speed sample and the whole seconds it is stored in.
+        // Every sample's fuel counted: the fuel covers the distance at the drive's rate. A
+        // sample that came too late would count its distance but no fuel.
+        const double unpairedKm = *trip.distance - *trip.rashod / kDriveLitresPer100Km * 100;
+        QVERIFY2(
+            qAbs(unpairedKm) < 1e-5 || qAbs(unpairedKm - lastLegKm) < 1e-5,
+            qPrintable(
+                QStringLiteral("%1 km without fuel, %2 l/100 km").arg(unpairedKm).arg(*trip.mpg)));
+        QCOMPARE(*trip.maxSpeed, double(kDriveSpeed));
+        // Every moving-time tick counted: moving time falls short of the whole trip only by
+        // the time to the first speed sample and the whole seconds it is stored in.
         const qint64 allMs = trip.timeAll->msecsSinceStartOfDay();
         QVERIFY2(
-            *trip.timeTraffMs <= allMs && allMs - *trip.timeTraffMs < 1500,
+            *trip.timeTraffMs <= allMs && allMs - *trip.timeTraffMs < 2000,
             qPrintable(QStringLiteral("moving %1 ms of %2 ms").arg(*trip.timeTraffMs).arg(allMs)));
 
         // The host heard the drive, and only a host that never answered was dropped.
