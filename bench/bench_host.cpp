@@ -1,7 +1,9 @@
 // What the host export costs and how fast a changed display text reaches the host, over the
 // real local socket:
-//   - an export pass with nothing changed, and with all 18 channels changed, each record a
-//     round trip to a real hostmon process (and, for comparison, with no host at all);
+//   - an export pass with nothing changed, and with all 18 channels changed (and, for
+//     comparison, with no host at all); with a real hostmon process as the host, the pass
+//     itself (what the event thread spends: it posts the records and writes the first) and
+//     the time until the host has answered all 18, one record in flight at a time;
 //   - the latency from setting a display text to the record arriving at a host, with the
 //     100 ms export timer running, measured by a host in a thread of this process so that
 //     both ends read the same clock.
@@ -42,8 +44,6 @@
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-
 
 bool waitFor(const std::function<bool()>& done, int ms)
 {
@@ -163,6 +163,7 @@ struct PassFigures
 {
     double wallMicros = 0;
     double cpuMicros = 0;
+    double answeredMicros = 0; // from the pass to the host's answer to its last record
 };
 
 // Wall and CPU time of one export pass; texts are changed outside the measured time.
@@ -181,18 +182,30 @@ PassFigures measurePasses(Rig& rig, int passes, bool changed)
         return f;
     }
     qint64 wallNs = 0;
+    qint64 answeredNs = 0;
     double cpu = 0;
+    int answered = 0;
+    const QMetaObject::Connection counter =
+        QObject::connect(&rig.transport, &HostTransport::delivered, [&answered] { ++answered; });
     QElapsedTimer t;
     for (int i = 0; i < passes; ++i) {
         changeAll(rig.display, i);
+        answered = 0;
         const double c0 = Bench::cpuSeconds();
         t.start();
         rig.exporter.TimerSendHostTimer();
         wallNs += t.nsecsElapsed();
         cpu += Bench::cpuSeconds() - c0;
+        if (rig.transport.hasHost()) {
+            while (answered < HostExport::kChannelCount && rig.transport.hasHost())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            answeredNs += t.nsecsElapsed();
+        }
     }
+    QObject::disconnect(counter);
     f.wallMicros = double(wallNs) / 1e3 / passes;
     f.cpuMicros = cpu * 1e6 / passes;
+    f.answeredMicros = double(answeredNs) / 1e3 / passes;
     return f;
 }
 
@@ -251,9 +264,12 @@ int main(int argc, char** argv)
         std::printf("export pass, hostmon process as the host (prints every record):\n");
         std::printf("  nothing changed:        %8.2f us wall  %8.2f us CPU\n", same.wallMicros,
                     same.cpuMicros);
-        std::printf("  all 18 channels changed: %7.2f us wall  %8.2f us CPU  (%.1f us per record "
-                    "round trip, %d passes)\n",
-                    all.wallMicros, all.cpuMicros, all.wallMicros / 18, changedPasses);
+        std::printf("  all 18 channels changed: %7.2f us wall  %8.2f us CPU  on the event "
+                    "thread (%d passes)\n",
+                    all.wallMicros, all.cpuMicros, changedPasses);
+        std::printf("  all 18 answered by the host: %.2f ms after the pass (%.1f us per record "
+                    "round trip)\n",
+                    all.answeredMicros / 1e3, all.answeredMicros / 18);
         monitor.terminate();
         monitor.waitForFinished(3000);
     }

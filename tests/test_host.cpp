@@ -6,13 +6,16 @@
 #include "host/LocalHostTransport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMetaEnum>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -55,20 +58,25 @@ QByteArray captionOf(const QByteArray& block)
     return block.mid(30, block.size() - 31);
 }
 
-// Records what the export hands over, and answers as told.
+// Records what the export posts; has a host or not, as told.
 class FakeTransport : public HostTransport
 {
 public:
     QList<CopyDataRecord> sent;
-    SendResult result = SendResult::Delivered;
+    bool host = true;
 
-    SendResult send(quint32 dwData, const QByteArray& block) override
+    bool post(quint32 dwData, const QByteArray& block) override
     {
         sent << CopyDataRecord{dwData, block};
-        return result;
+        return host;
     }
-    bool hasHost() const override { return result != SendResult::NoHost; }
+    bool hasHost() const override { return host; }
     void registerHost(quint32 id) { Q_EMIT registered(id); }
+    void dropHost(DropReason reason)
+    {
+        host = false;
+        Q_EMIT dropped(reason);
+    }
 
     QList<quint32> channels() const
     {
@@ -117,16 +125,17 @@ const ChannelRow kTable[] = {
     {146, DisplayId::DistPred, "До заправки,км"},
 };
 
-// A host on a plain POSIX socket in a thread of its own, so that it can answer while the
-// export waits on the main thread. Answers each record with dwData = the channel and a 4-byte
-// result of 1, unless it hangs.
+// A host on a plain POSIX socket in a thread of its own. Answers each record with dwData = the
+// channel and a 4-byte result of 1; or reads but never answers (the test may answer for it);
+// or never reads and keeps writing answers, as a host that answers blindly.
 class ThreadedHost
 {
 public:
     enum class Mode
     {
         Answer,
-        Hang
+        Hang,
+        AnswerWithoutReading
     };
 
     explicit ThreadedHost(const QString& path, Mode mode = Mode::Answer) : m_mode(mode)
@@ -148,6 +157,7 @@ public:
 
     bool isConnected() const { return m_connected; }
     bool closedByPeer() const { return m_closed; }
+    void answer(quint32 dwData) { write(record(dwData, le32(1))); }
 
     void write(const QByteArray& bytes)
     {
@@ -156,12 +166,18 @@ public:
         while (done < bytes.size()) {
             const ssize_t n =
                 ::send(m_fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
-            if (n <= 0)
+            if (n <= 0) {
+                m_closed = true;
                 return;
+            }
             done += n;
         }
     }
-    void registerAs(quint32 id) { write(record(CopyDataRecord::kRegistration, le32(id))); }
+    void registerAs(quint32 id)
+    {
+        write(record(CopyDataRecord::kRegistration, le32(id)));
+        m_registered = true;
+    }
 
     QList<CopyDataRecord> received() const
     {
@@ -172,6 +188,18 @@ public:
 private:
     void run()
     {
+        if (m_mode == Mode::AnswerWithoutReading) {
+            // Waits for its registration to be written by the test first.
+            while (!m_stop && !m_closed && !m_registered)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (!m_stop && !m_closed) {
+                pollfd p{m_fd, POLLOUT, 0};
+                if (::poll(&p, 1, 20) > 0)
+                    answer(1);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            return;
+        }
         QByteArray buffer;
         while (!m_stop) {
             pollfd p{m_fd, POLLIN, 0};
@@ -205,6 +233,7 @@ private:
     bool m_connected = false;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_closed{false};
+    std::atomic<bool> m_registered{false};
     std::thread m_thread;
     mutable std::mutex m_mutex;
     std::mutex m_writeMutex;
@@ -230,11 +259,40 @@ struct SocketRig
         return QTest::qWaitFor([&] { return exporter.hostWindow() == id && transport.hasHost(); },
                                10000);
     }
-    HostTransport::SendResult sendProbe(quint32 dwData = 3)
+    // Posts a record and waits for what becomes of it: "delivered N", "dropped: REASON" or
+    // "no host".
+    QString postProbe(quint32 dwData = 3)
     {
-        return transport.send(dwData, HostExport::dataBlock(cp1251("напряжение,В"), "12.6"));
+        QSignalSpy delivered(&transport, &HostTransport::delivered);
+        QSignalSpy dropped(&transport, &HostTransport::dropped);
+        if (!transport.post(dwData, HostExport::dataBlock(cp1251("напряжение,В"), "12.6")))
+            return QStringLiteral("no host");
+        if (!QTest::qWaitFor([&] { return !delivered.isEmpty() || !dropped.isEmpty(); }, 10000))
+            return QStringLiteral("no outcome");
+        if (!dropped.isEmpty())
+            return QStringLiteral("dropped: ") + reasonName(dropped);
+        return QStringLiteral("delivered %1").arg(delivered.first().first().toUInt());
+    }
+    static QString reasonName(const QSignalSpy& dropped)
+    {
+        const auto reason = dropped.first().first().value<HostTransport::DropReason>();
+        return QString::fromLatin1(
+            QMetaEnum::fromType<HostTransport::DropReason>().valueToKey(int(reason)));
     }
 };
+
+// Gives every exported channel a new text; round selects one of two sets.
+void changeAll(DisplayState& display, int round)
+{
+    for (const ChannelRow& row : kTable) {
+        QString text = QStringLiteral("%1.%2").arg(row.id).arg(round);
+        if (row.source == DisplayId::LabelTime)
+            text = QStringLiteral("00:12:0%1").arg(round);
+        else if (row.source == DisplayId::EditTank)
+            text = QStringLiteral("4%1.25").arg(round); // the edit holds 0..100
+        display.setText(row.source, text);
+    }
+}
 
 } // namespace
 
@@ -403,7 +461,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, value);
         QFETCH(int, cbData);
         ExportRig rig;
-        QCOMPARE(rig.exporter.SendHostValue(channel, caption, value), HostExport::SendResult::Sent);
+        QCOMPARE(rig.exporter.SendHostValue(channel, caption, value),
+                 HostExport::SendResult::Posted);
         QCOMPARE(rig.transport.sent.size(), 1);
         const CopyDataRecord r = rig.transport.sent.first();
         QCOMPARE(r.dwData, channel);
@@ -419,14 +478,14 @@ private Q_SLOTS:
     void theLastSentTextsMoveOnWhetherOrNotAHostReceives()
     {
         ExportRig rig;
-        rig.transport.result = HostTransport::SendResult::NoHost;
+        rig.transport.host = false;
         rig.display.setText(DisplayId::LabelSpeed, QStringLiteral("40"));
         rig.exporter.TimerSendHostTimer();
         QCOMPARE(rig.exporter.hostLastSent(1), QStringLiteral("40"));
         QCOMPARE(rig.exporter.hostWindow(), 0u);
 
         // A host that registers now gets a channel only when its text next changes.
-        rig.transport.result = HostTransport::SendResult::Delivered;
+        rig.transport.host = true;
         rig.transport.registerHost(0x00C0FFEE);
         QCOMPARE(rig.exporter.hostWindow(), 0x00C0FFEEu);
         rig.transport.take();
@@ -435,6 +494,32 @@ private Q_SLOTS:
         rig.display.setText(DisplayId::LabelSpeed, QStringLiteral("41"));
         rig.exporter.TimerSendHostTimer();
         QCOMPARE(rig.transport.channels(), QList<quint32>{1});
+    }
+
+    void aHostDroppedForAFaultIsReportedAndOneThatLeftIsNot_data()
+    {
+        QTest::addColumn<HostTransport::DropReason>("reason");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("left") << HostTransport::DropReason::Left << QString();
+        QTest::newRow("answer late")
+            << HostTransport::DropReason::AnswerLate
+            << "The host program 77 did not answer an export record in time and was dropped; "
+               "it receives values again once it registers again.";
+        QTest::newRow("not reading")
+            << HostTransport::DropReason::NotReading
+            << "The host program 77 left too many export records unread and was dropped; it "
+               "receives values again once it registers again.";
+    }
+    void aHostDroppedForAFaultIsReportedAndOneThatLeftIsNot()
+    {
+        QFETCH(HostTransport::DropReason, reason);
+        QFETCH(QString, report);
+        ExportRig rig;
+        rig.transport.registerHost(77);
+        rig.transport.dropHost(reason);
+        QCOMPARE(rig.errors.shownMessages(),
+                 report.isEmpty() ? QStringList() : QStringList{report});
+        QCOMPARE(rig.exporter.hostWindow(), 77u);
     }
 
     // --- the local socket ------------------------------------------------------------------
@@ -530,9 +615,9 @@ private Q_SLOTS:
         ThreadedHost second(rig.transport.socketPath());
         QVERIFY(rig.registered(first, 1));
         QVERIFY(rig.registered(second, 2));
-        QCOMPARE(rig.sendProbe(3), HostTransport::SendResult::Delivered);
+        QCOMPARE(rig.postProbe(3), QStringLiteral("delivered 3"));
         QVERIFY(rig.registered(first, 11));
-        QCOMPARE(rig.sendProbe(8), HostTransport::SendResult::Delivered);
+        QCOMPARE(rig.postProbe(8), QStringLiteral("delivered 8"));
 
         QCOMPARE(second.received().size(), 1);
         QCOMPARE(second.received().first().dwData, 3u);
@@ -557,21 +642,132 @@ private Q_SLOTS:
             ThreadedHost host(rig.transport.socketPath(), ThreadedHost::Mode::Hang);
             QVERIFY(rig.registered(host, 5));
             if (hangs) {
-                // Costs the answer time once; the host's connection is closed.
-                QCOMPARE(rig.sendProbe(), HostTransport::SendResult::TimedOut);
+                // The post returns at once; the host's connection is closed at the answer
+                // limit, from the event loop.
+                QVERIFY(rig.transport.post(3, "probe"));
+                QCOMPARE(rig.transport.hasHost(), true);
+                QSignalSpy dropped(&rig.transport, &HostTransport::dropped);
+                QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 1, 10000);
+                QCOMPARE(SocketRig::reasonName(dropped), QStringLiteral("AnswerLate"));
                 QTRY_VERIFY_WITH_TIMEOUT(host.closedByPeer(), 10000);
+                QCOMPARE(host.received().size(), 1);
+                QCOMPARE(rig.errors.reportCount(), 1);
+                QVERIFY(rig.errors.shownMessages().first().startsWith(
+                    QStringLiteral("The host program 5 did not answer")));
             }
         }
         if (!hangs)
             QTRY_COMPARE_WITH_TIMEOUT(rig.transport.connectionCount(), 0, 10000);
         QCOMPARE(rig.transport.hasHost(), false);
-        QCOMPARE(rig.sendProbe(), HostTransport::SendResult::NoHost);
+        QCOMPARE(rig.postProbe(), QStringLiteral("no host"));
         QCOMPARE(rig.exporter.hostWindow(), 5u); // the dead id stays until a new registration
+        if (!hangs)
+            QCOMPARE(rig.errors.reportCount(), 0); // leaving is no fault
 
         ThreadedHost next(rig.transport.socketPath());
         QVERIFY(rig.registered(next, 6));
-        QCOMPARE(rig.sendProbe(), HostTransport::SendResult::Delivered);
+        QCOMPARE(rig.postProbe(), QStringLiteral("delivered 3"));
         QCOMPARE(next.received().size(), 1);
+    }
+
+    void aHostThatFallsBehindGetsEachChannelsNewestTextOneRecordAtATime()
+    {
+        SocketRig rig;
+        ThreadedHost host(rig.transport.socketPath(), ThreadedHost::Mode::Hang);
+        QVERIFY(rig.registered(host, 7));
+
+        changeAll(rig.display, 1);
+        rig.exporter.TimerSendHostTimer();
+        QTRY_COMPARE_WITH_TIMEOUT(host.received().size(), 1, 10000);
+        QCOMPARE(rig.transport.waitingRecords(), 17);
+        // Two more passes while the first record is unanswered: one waiting record per
+        // channel, each replaced in its place; channel 1, in flight, waits again at the end.
+        changeAll(rig.display, 2);
+        rig.exporter.TimerSendHostTimer();
+        changeAll(rig.display, 3);
+        rig.exporter.TimerSendHostTimer();
+        QCOMPARE(rig.transport.waitingRecords(), 18);
+
+        // Each answer lets exactly the next record go.
+        for (int k = 1; k <= 18; ++k) {
+            host.answer(host.received().last().dwData);
+            QTRY_COMPARE_WITH_TIMEOUT(host.received().size(), k + 1, 10000);
+            QCOMPARE(rig.transport.waitingRecords(), 18 - k);
+        }
+        QList<quint32> ids;
+        QList<QByteArray> values;
+        for (const CopyDataRecord& r : host.received()) {
+            ids << r.dwData;
+            values << valueOf(r.data);
+        }
+        // Channel 1 of the first pass, then the third pass's texts in table order, channel 1
+        // (in flight when it changed) last.
+        QList<quint32> expectedIds{1};
+        QList<QByteArray> expectedValues{"1.1"};
+        for (const ChannelRow& row : kTable) {
+            if (row.id == 1)
+                continue;
+            const QByteArray text = rig.display.text(row.source).toLatin1();
+            expectedIds << row.id;
+            expectedValues << (row.id == 142 ? text.left(5) : text);
+        }
+        expectedIds << 1;
+        expectedValues << "1.3";
+        QCOMPARE(ids, expectedIds);
+        QCOMPARE(values, expectedValues);
+        QCOMPARE(rig.errors.reportCount(), 0);
+    }
+
+    void aNewRegistrationDiscardsWhatWaitedForThePreviousHost()
+    {
+        SocketRig rig;
+        ThreadedHost first(rig.transport.socketPath(), ThreadedHost::Mode::Hang);
+        ThreadedHost second(rig.transport.socketPath());
+        QVERIFY(rig.registered(first, 1));
+        for (const quint32 channel : {1u, 8u, 11u})
+            QVERIFY(rig.transport.post(channel, "probe"));
+        QTRY_COMPARE_WITH_TIMEOUT(first.received().size(), 1, 10000);
+        QCOMPARE(rig.transport.waitingRecords(), 2);
+
+        QVERIFY(rig.registered(second, 2));
+        QCOMPARE(rig.transport.waitingRecords(), 0);
+        QCOMPARE(rig.postProbe(12), QStringLiteral("delivered 12"));
+        // The previous host's late answer is taken, and releases nothing more to it.
+        QSignalSpy delivered(&rig.transport, &HostTransport::delivered);
+        first.answer(1);
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 1, 10000);
+        QCOMPARE(delivered.first().first().toUInt(), 1u);
+        QCOMPARE(rig.postProbe(2), QStringLiteral("delivered 2"));
+        QCOMPARE(first.received().size(), 1);
+        QCOMPARE(second.received().size(), 2);
+    }
+
+    void aHostThatAnswersButNeverReadsIsDroppedAtTheWriteLimit()
+    {
+        SocketRig rig;
+        ThreadedHost host(rig.transport.socketPath(), ThreadedHost::Mode::AnswerWithoutReading);
+        QVERIFY(rig.registered(host, 4));
+        QSignalSpy dropped(&rig.transport, &HostTransport::dropped);
+        QSignalSpy delivered(&rig.transport, &HostTransport::delivered);
+        // Its answers keep the records going; what it leaves unread piles up.
+        QElapsedTimer guard;
+        guard.start();
+        for (int i = 0; dropped.isEmpty() && guard.elapsed() < 60000; ++i) {
+            rig.display.setText(DisplayId::LabelSpeed, QString::number(i % 200));
+            rig.exporter.TimerSendHostTimer();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(dropped.size(), 1);
+        QCOMPARE(SocketRig::reasonName(dropped), QStringLiteral("NotReading"));
+        // At least the limit went out, in records of 52 bytes.
+        QVERIFY(delivered.size() > LocalHostTransport::kWriteLimit / 52);
+        QCOMPARE(rig.transport.connectionCount(), 0);
+        QCOMPARE(rig.transport.hasHost(), false);
+        QCOMPARE(rig.errors.shownMessages(),
+                 QStringList{QStringLiteral(
+                     "The host program 4 left too many export records unread and was dropped; "
+                     "it receives values again once it registers again.")});
+        QTRY_VERIFY_WITH_TIMEOUT(host.closedByPeer(), 10000);
     }
 
     void aRecordOverSixtyFourKibClosesItsConnection_data()
@@ -599,7 +795,7 @@ private Q_SLOTS:
         // The whole block is read and passed over; the stream stays in step.
         host.write(QByteArray(qsizetype(cbData), '\x40'));
         QVERIFY(rig.registered(host, 10));
-        QCOMPARE(rig.sendProbe(), HostTransport::SendResult::Delivered);
+        QCOMPARE(rig.postProbe(), QStringLiteral("delivered 3"));
         QCOMPARE(host.closedByPeer(), false);
     }
 
@@ -618,7 +814,7 @@ private Q_SLOTS:
                                      long(idle.size()) - LocalHostTransport::kMaxConnections + 1,
                                  10000);
         QCOMPARE(rig.transport.connectionCount(), LocalHostTransport::kMaxConnections);
-        QCOMPARE(rig.sendProbe(), HostTransport::SendResult::Delivered);
+        QCOMPARE(rig.postProbe(), QStringLiteral("delivered 3"));
         QCOMPARE(host.received().size(), 1);
         // The newest connections are the ones kept: one of them can still take over.
         QVERIFY(rig.registered(*idle.back(), 2));

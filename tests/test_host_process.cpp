@@ -7,13 +7,20 @@
 #include "host/HostExport.h"
 #include "host/LocalHostTransport.h"
 #include "link/AdapterConnection.h"
+#include "platform/Clock.h"
+#include "support/ElmSim.h"
 #include "support/FakeClock.h"
 #include "support/FakeSerialDevice.h"
 #include "trip/TripComputer.h"
+#include "trip/TripLog.h"
+#include "trip/TripTotals.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,6 +100,23 @@ struct TransportRig
     QString listenError = transport.listen(runtime.path(), true);
 };
 
+// The fixed drive of the slow-host comparison: 3000 rpm, 50 kPa, 20 °C, 60 km/h, MAP method,
+// 2.3 l, 75 % volumetric correction: 25.6375 g/s of air, 7.551555 l/h, whatever its length.
+constexpr int kDriveSpeed = 60;
+constexpr double kDriveLitresPer100Km = 12.5859247;
+
+bool writeSettings(const QString& workDir, const QString& port)
+{
+    QFile f(QDir(workDir).filePath(QStringLiteral("Tachora.ini")));
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write("port=" + QFile::encodeName(port) +
+            "\r\nbaud=38400\r\nskins=\r\nv=2300\r\nh=75\r\nMapMaf=MAP\r\nprotocol=Automatic"
+            "\r\nFuelTank=65\r\nKSpeed=1.00\r\nEngineWarm=0.00\r\nFastPull=0\r\nMode21=0"
+            "\r\nPause=50\r\n");
+    return true;
+}
+
 } // namespace
 
 class TestHostProcess : public QObject
@@ -140,6 +164,83 @@ private Q_SLOTS:
         QCOMPARE(monitor.count(135, QStringLiteral("57")), 2);
     }
 
+    // The link, its timers and the trip accounting run on, whatever the host: each drive
+    // stores the same figures as with a host that answers at once.
+    void aSlowOrHungHostChangesNothingInTheTrip_data()
+    {
+        QTest::addColumn<QStringList>("hostArgs");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("host answering at once") << QStringList() << false;
+        QTest::newRow("host answering after 450 ms")
+            << QStringList{QStringLiteral("--delay"), QStringLiteral("450")} << false;
+        QTest::newRow("host never answering") << QStringList{QStringLiteral("--hang")} << true;
+    }
+    void aSlowOrHungHostChangesNothingInTheTrip()
+    {
+        QFETCH(QStringList, hostArgs);
+        QFETCH(bool, dropped);
+        QTemporaryDir work;
+        QTemporaryDir runtime;
+        const QString port = work.filePath(QStringLiteral("elm327"));
+        ElmSim sim;
+        QVERIFY(sim.start({QStringLiteral("--link"), port, QStringLiteral("--fixed"),
+                           QStringLiteral("rpm=3000,map=50,iat=20,speed=60")}));
+        QVERIFY(writeSettings(work.path(), port));
+        Monitor monitor;
+        monitor.start(
+            QStringList{QStringLiteral("--json"), QStringLiteral("--id"), QStringLiteral("77")} +
+                hostArgs,
+            runtime.path());
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.statusCount(QStringLiteral("hostmon: waiting")) > 0,
+                                 kWaitMs);
+
+        SystemClock clock;
+        TachoraApp app(clock, {work.path(), runtime.path()});
+        QCOMPARE(app.formCreate({}), TachoraApp::StartResult::Running);
+        QTRY_COMPARE_WITH_TIMEOUT(app.hostExport().hostWindow(), 77u, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(app.connection().linkState(), LinkState::Polling, kWaitMs);
+        // A little over the 0.01 l a trip needs to be stored: about 6 s of driving.
+        QTRY_VERIFY_WITH_TIMEOUT(app.trip().totals().fuelUsed > 0.0125, 60000);
+        QCOMPARE(app.connection().linkState(), LinkState::Polling);
+        // The drive may end between a speed sample and the fuel model after it: that last leg
+        // has its distance but not yet its fuel.
+        const double lastLegKm = kDriveSpeed * app.trip().totals().sampleInterval / 3.6e6;
+        app.trip().endTrip();
+
+        const QList<TripLogEntry> trips = app.tripLog().records();
+        QCOMPARE(trips.size(), 1);
+        const TripRecord& trip = trips.first().record;
+        // Every sample's fuel counted: the fuel covers the distance at the drive's rate. A
+        // sample that came too late would count its distance but no fuel.
+        const double unpairedKm = *trip.distance - *trip.rashod / kDriveLitresPer100Km * 100;
+        QVERIFY2(
+            qAbs(unpairedKm) < 1e-5 || qAbs(unpairedKm - lastLegKm) < 1e-5,
+            qPrintable(
+                QStringLiteral("%1 km without fuel, %2 l/100 km").arg(unpairedKm).arg(*trip.mpg)));
+        QCOMPARE(*trip.maxSpeed, double(kDriveSpeed));
+        // Every moving-time tick counted: moving time falls short of the whole trip only by
+        // the time to the first speed sample and the whole seconds it is stored in.
+        const qint64 allMs = trip.timeAll->msecsSinceStartOfDay();
+        QVERIFY2(
+            *trip.timeTraffMs <= allMs && allMs - *trip.timeTraffMs < 2000,
+            qPrintable(QStringLiteral("moving %1 ms of %2 ms").arg(*trip.timeTraffMs).arg(allMs)));
+
+        // The host heard the drive, and only a host that never answered was dropped.
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.count(1, QStringLiteral("60")) >= 1, kWaitMs);
+        if (dropped) {
+            QCOMPARE(app.errors().shownMessages().filter(QStringLiteral("host program 77")),
+                     QStringList{QStringLiteral(
+                         "The host program 77 did not answer an export record in time and was "
+                         "dropped; it receives values again once it registers again.")});
+            QVERIFY(monitor.statusCount(QStringLiteral("hostmon: registered as 77")) >= 2);
+        } else {
+            QCOMPARE(app.errors().reportCount(), 0);
+            QCOMPARE(monitor.statusCount(QStringLiteral("hostmon: registered as 77")), 1);
+            QCOMPARE(app.hostTransport().hasHost(), true);
+        }
+        app.formClose();
+    }
+
     void imitationStartsTheExportToo()
     {
         QTemporaryDir work;
@@ -154,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(app.hostExport().timerSendHost().isActive(), true);
     }
 
-    void aHungMonitorCostsOneWaitAndIsHeardAgainOnlyAfterItRegistersAgain()
+    void aHungMonitorIsDroppedAtTheAnswerLimitAndHeardAgainOnlyAfterItRegistersAgain()
     {
         TransportRig rig;
         QCOMPARE(rig.listenError, QString());
@@ -165,8 +266,12 @@ private Q_SLOTS:
 
         const QByteArray block =
             HostExport::dataBlock(Win1251::encode(QStringLiteral("proba")), "1");
-        QCOMPARE(rig.transport.send(1, block), HostTransport::SendResult::TimedOut);
-        QCOMPARE(rig.transport.send(1, block), HostTransport::SendResult::NoHost);
+        QSignalSpy dropped(&rig.transport, &HostTransport::dropped);
+        QVERIFY(rig.transport.post(1, block));
+        QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 1, kWaitMs);
+        QCOMPARE(dropped.first().first().value<HostTransport::DropReason>(),
+                 HostTransport::DropReason::AnswerLate);
+        QCOMPARE(rig.transport.post(1, block), false);
         // The monitor saw the record, was dropped, and comes back by itself.
         QTRY_VERIFY_WITH_TIMEOUT(rig.transport.hasHost(), kWaitMs);
         QCOMPARE(monitor.statusCount(QStringLiteral("hostmon: registered as 5")), 2);
@@ -180,11 +285,13 @@ private Q_SLOTS:
         monitor.start({QStringLiteral("--socket"), rig.transport.socketPath()});
         QTRY_VERIFY_WITH_TIMEOUT(rig.transport.hasHost(), kWaitMs);
 
-        // Delivered: the monitor answered.
+        QSignalSpy delivered(&rig.transport, &HostTransport::delivered);
         QCOMPARE(
             rig.exporter.SendHostValue(3, Win1251::encode(QStringLiteral("напряжение,В")), "12.6"),
-            HostExport::SendResult::Sent);
-        QCOMPARE(rig.transport.send(7, "abc"), HostTransport::SendResult::Delivered);
+            HostExport::SendResult::Posted);
+        QVERIFY(rig.transport.post(7, "abc"));
+        // Delivered: the monitor answered both.
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 2, kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(monitor.lines.size(), 2, kWaitMs);
         QCOMPARE(monitor.lines, (QStringList{QStringLiteral("3\t43\t12.6\tнапряжение,В"),
                                              QStringLiteral("7\t3\tabc\t\tmalformed")}));

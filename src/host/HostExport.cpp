@@ -61,6 +61,7 @@ HostExport::HostExport(DisplayState& display, HostTransport& transport, ErrorRep
     m_timerSendHost.setInterval(kTimerSendHostMs);
     connect(&m_timerSendHost, &QTimer::timeout, this, &HostExport::TimerSendHostTimer);
     connect(&m_transport, &HostTransport::registered, this, &HostExport::onRegistered);
+    connect(&m_transport, &HostTransport::dropped, this, &HostExport::onDropped);
 }
 
 QString HostExport::hostLastSent(quint32 channelId) const
@@ -86,6 +87,22 @@ void HostExport::resetMaxSpeedSent()
 void HostExport::onRegistered(quint32 id)
 {
     m_hostWindow = id;
+}
+
+void HostExport::onDropped(HostTransport::DropReason reason)
+{
+    // A host that closed its connection left on purpose; the others are faults of the host.
+    QString why;
+    if (reason == HostTransport::DropReason::AnswerLate)
+        why = QStringLiteral("did not answer an export record in time");
+    else if (reason == HostTransport::DropReason::NotReading)
+        why = QStringLiteral("left too many export records unread");
+    else
+        return;
+    m_errors.report(QStringLiteral("The host program %1 %2 and was dropped; it receives values "
+                                   "again once it registers again.")
+                        .arg(m_hostWindow)
+                        .arg(why));
 }
 
 void HostExport::TimerSendHostTimer()
@@ -125,7 +142,6 @@ HostExport::SendResult HostExport::SendHostValue(quint32 channel, const QByteArr
 {
     if (value.size() >= kValueFieldSize)
         return SendResult::TooLong;
-    const HostTransport::SendResult result = m_transport.send(channel, dataBlock(caption, value));
-    return result == HostTransport::SendResult::Delivered ? SendResult::Sent
-                                                          : SendResult::NotDelivered;
+    return m_transport.post(channel, dataBlock(caption, value)) ? SendResult::Posted
+                                                                : SendResult::NoHost;
 }

@@ -13,8 +13,11 @@
 class ErrorReporter;
 
 // The telemetry export: every TimerSendHost tick compares the texts of 18 display fields with
-// the texts last sent and sends each changed one to the registered host, one copy-data
+// the texts last sent and posts each changed one for the registered host, one copy-data
 // record per channel (SendHostValue). The display texts are the only source of the values.
+// Posting never waits for the host: the transport delivers the records in their order, one
+// at a time, and keeps only each channel's newest text for a host that falls behind. A host
+// dropped for answering too late or for not reading is reported.
 class HostExport : public QObject
 {
     Q_OBJECT
@@ -66,16 +69,17 @@ public:
 
     enum class SendResult
     {
-        Sent,
-        NotDelivered,
+        Posted, // on its way to the registered host
+        NoHost,
         TooLong
     };
-    // Builds the block and hands it to the transport, which waits for the host. A value of 30
-    // bytes or more does not fit its field and is not sent.
+    // Builds the block and posts it for the host; returns at once. A value of 30 bytes or
+    // more does not fit its field and is not sent.
     SendResult SendHostValue(quint32 channel, const QByteArray& caption, const QByteArray& value);
 
 private:
     void onRegistered(quint32 id);
+    void onDropped(HostTransport::DropReason reason);
 
     DisplayState& m_display;
     HostTransport& m_transport;

@@ -29,6 +29,10 @@ HostMonitor::HostMonitor(Options options, QObject* parent)
     m_retry.setSingleShot(true);
     m_retry.setInterval(kRetryMs);
     connect(&m_retry, &QTimer::timeout, this, &HostMonitor::connectNow);
+    m_clock.start();
+    m_answerTimer.setSingleShot(true);
+    m_answerTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_answerTimer, &QTimer::timeout, this, &HostMonitor::answerDue);
     connect(&m_socket, &QLocalSocket::connected, this, &HostMonitor::onConnected);
     connect(&m_socket, &QLocalSocket::readyRead, this, &HostMonitor::onReadyRead);
     connect(&m_socket, &QLocalSocket::disconnected, this, &HostMonitor::onClosed);
@@ -46,6 +50,8 @@ void HostMonitor::start()
 void HostMonitor::connectNow()
 {
     m_reader = HostRecordReader();
+    m_pendingAnswers.clear();
+    m_answerTimer.stop();
     m_socket.abort();
     m_socket.connectToServer(m_options.socketPath);
 }
@@ -69,12 +75,15 @@ void HostMonitor::onReadyRead()
         if (m_reader.hasRecord()) {
             const CopyDataRecord record = m_reader.takeRecord();
             printLine(stdout, describe(record, m_options.json));
-            if (!m_options.hang) {
-                QByteArray result(4, '\0');
-                qToLittleEndian<quint32>(kAnswer, result.data());
-                m_socket.write(CopyDataRecord::encode(record.dwData, result));
-                m_socket.flush();
+            if (m_options.hang)
+                continue;
+            if (m_options.delayMs <= 0) {
+                answer(record.dwData);
+                continue;
             }
+            m_pendingAnswers.emplace_back(m_clock.elapsed() + m_options.delayMs, record.dwData);
+            if (!m_answerTimer.isActive())
+                m_answerTimer.start(m_options.delayMs);
             continue;
         }
         if (m_reader.isBroken()) {
@@ -88,6 +97,24 @@ void HostMonitor::onReadyRead()
             return;
         m_reader.feed(chunk);
     }
+}
+
+void HostMonitor::answer(quint32 dwData)
+{
+    QByteArray result(4, '\0');
+    qToLittleEndian<quint32>(kAnswer, result.data());
+    m_socket.write(CopyDataRecord::encode(dwData, result));
+    m_socket.flush();
+}
+
+void HostMonitor::answerDue()
+{
+    while (!m_pendingAnswers.empty() && m_pendingAnswers.front().first <= m_clock.elapsed()) {
+        answer(m_pendingAnswers.front().second);
+        m_pendingAnswers.pop_front();
+    }
+    if (!m_pendingAnswers.empty())
+        m_answerTimer.start(int(m_pendingAnswers.front().first - m_clock.elapsed()));
 }
 
 void HostMonitor::onClosed()

@@ -35,10 +35,15 @@ int main(int argc, char* argv[])
                                         QStringLiteral("Print JSON lines instead."));
     const QCommandLineOption hangOption(
         QStringLiteral("hang"), QStringLiteral("Never answer a record (a host that hangs)."));
+    const QCommandLineOption delayOption(
+        QStringLiteral("delay"),
+        QStringLiteral("Answer each record this many milliseconds after it arrived (a slow "
+                       "host; the program drops a host whose answer is later than 500 ms)."),
+        QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption onceOption(
         QStringLiteral("once"),
         QStringLiteral("Try to connect once and end when the connection closes."));
-    parser.addOptions({socketOption, idOption, jsonOption, hangOption, onceOption});
+    parser.addOptions({socketOption, idOption, jsonOption, hangOption, delayOption, onceOption});
     parser.process(app);
 
     HostMonitor::Options options;
@@ -54,6 +59,11 @@ int main(int argc, char* argv[])
     }
     options.json = parser.isSet(jsonOption);
     options.hang = parser.isSet(hangOption);
+    options.delayMs = parser.value(delayOption).toInt(&ok);
+    if (!ok || options.delayMs < 0) {
+        std::fprintf(stderr, "hostmon: --delay takes a number of milliseconds\n");
+        return 2;
+    }
     options.once = parser.isSet(onceOption);
 
     HostMonitor monitor(options);
