@@ -828,8 +828,14 @@ private Q_SLOTS:
         QCOMPARE(rig.trip.active, false);
         QCOMPARE(rig.traceTexts().last(), w1251(QStringLiteral(":Порт закрыт")));
         QCOMPARE(rig.errors.reportCount(), 0);
+        // The window says so while the port is away.
+        const QString key = QLatin1String(AdapterConnection::kPortCondition);
+        QCOMPARE(rig.errors.condition(key),
+                 QStringLiteral("Serial port /dev/ttyS1 stopped working (Input/output error); it "
+                                "is opened again as soon as it is back."));
 
         rig.connection.TimerIniTimer();
+        QCOMPARE(rig.errors.isRaised(key), false);
         QCOMPARE(rig.device.opens.size(), qsizetype(2));
         QCOMPARE(rig.device.writes, QByteArrayList{"atz\r"});
         QCOMPARE(rig.connection.linkState(), LinkState::WaitAdapter);
@@ -871,7 +877,7 @@ private Q_SLOTS:
             << LinkState::Polling << true << QByteArrayList{} << 1;
         QTest::newRow("the reopen fails") << "COM4" << "9600" << true << QStringList{} << quint16(4)
                                           << QString() << 9600 << LinkState::Reconnect << false
-                                          << QByteArrayList{closed} << 1;
+                                          << QByteArrayList{closed} << 0;
     }
     void changingThePortOrRateReopensThePortOrStopsAtABadText()
     {
@@ -916,6 +922,10 @@ private Q_SLOTS:
             QVERIFY(rig.trip.calls.indexOf(QStringLiteral("endTrip"))
                     < rig.trip.calls.indexOf(QStringLiteral("portOpened")));
         QCOMPARE(rig.connection.timerIni().isActive(), failOpen);
+        // Why the port is not open is shown while it lasts, not as a box per attempt.
+        QCOMPARE(rig.errors.condition(QLatin1String(AdapterConnection::kPortCondition)),
+                 failOpen ? QStringLiteral("Cannot open serial port /dev/ttyS3: No such file or directory")
+                          : QString());
         const QList<bool> lamps = !changed ? QList<bool>{true, true, false}
                                   : failOpen ? QList<bool>{false, false, false}
                                              : QList<bool>{true, false, false};

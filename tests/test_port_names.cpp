@@ -1,11 +1,17 @@
+#include "platform/PortDiagnosis.h"
 #include "platform/PortNames.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-// The port list offers every serial device a user may have, stable names first.
+#include <pty.h>
+#include <unistd.h>
+
+// The port list offers every serial device a user may have, stable names first; a port that
+// cannot be opened is explained by its cause.
 class TestPortNames : public QObject
 {
     Q_OBJECT
@@ -27,6 +33,68 @@ private Q_SLOTS:
         const QString d = dev.path() + QLatin1Char('/');
         QCOMPARE(PortNames::availablePorts(dev.path()),
                  (QStringList{id, d + "rfcomm0", d + "ttyACM0", d + "ttyUSB2", d + "ttyUSB10"}));
+    }
+
+    void aPortThatCannotBeOpenedIsExplainedByItsCause_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expectedStart");
+        QTest::newRow("missing") << "missing"
+                                 << "Serial port %1 does not exist. ";
+        QTest::newRow("directory") << "directory"
+                                   << "%1 is a directory, not a serial device. ";
+        QTest::newRow("regular file") << "file"
+                                      << "%1 is a file, not a serial device. ";
+        QTest::newRow("no terminal") << "/dev/null"
+                                     << "%1 is not a serial device. ";
+        QTest::newRow("held by another program")
+            << "held"
+            << "Serial port %1 is busy: it is open in process ";
+    }
+    void aPortThatCannotBeOpenedIsExplainedByItsCause()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expectedStart);
+        QTemporaryDir dir;
+        QString device = dir.filePath(QStringLiteral("ttyUSB9"));
+        QProcess holder;
+        int master = -1;
+        int slave = -1;
+        if (kind == QLatin1String("directory")) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ttyUSB9")));
+        } else if (kind == QLatin1String("file")) {
+            QFile f(device);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (kind == QLatin1String("/dev/null")) {
+            device = kind;
+        } else if (kind == QLatin1String("held")) {
+            char name[256] = {};
+            QVERIFY(::openpty(&master, &slave, name, nullptr, nullptr) == 0);
+            device = QString::fromLocal8Bit(name);
+            holder.setStandardInputFile(device);
+            holder.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+            QVERIFY(holder.waitForStarted());
+        }
+        const QString text = PortDiagnosis::describeOpenFailure(device, QStringLiteral("system"));
+        if (holder.state() != QProcess::NotRunning) {
+            holder.kill();
+            holder.waitForFinished();
+            ::close(master);
+            ::close(slave);
+        }
+        QVERIFY2(text.startsWith(expectedStart.arg(device)), qPrintable(text));
+        if (kind == QLatin1String("held"))
+            QVERIFY2(text.contains(QStringLiteral("(sleep)")), qPrintable(text));
+    }
+
+    void aUserWhoMayNotOpenThePortIsToldHowToJoinItsGroup()
+    {
+        QCOMPARE(PortDiagnosis::permissionAdvice(
+                     QStringLiteral("/dev/ttyUSB0"), QStringLiteral("dialout"),
+                     QStringLiteral("crw-rw----"), QStringLiteral("driver")),
+                 QStringLiteral("You may not open /dev/ttyUSB0 (crw-rw----, group dialout). Add "
+                                "yourself to its group: sudo usermod -aG dialout driver, then log "
+                                "out and in again."));
     }
 };
 

@@ -86,9 +86,17 @@ void AdapterConnection::openAtStartup()
     m_state = LinkState::Reconnect;
     try {
         m_link.open();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         m_state = LinkState::Reconnect;
+        portUnavailable(e);
     }
+}
+
+void AdapterConnection::portUnavailable(const std::exception& e)
+{
+    // A lasting condition, not a box per attempt: the text changes only with its cause, and
+    // the open that works at last clears it.
+    m_errors.raise(kPortCondition, QString::fromUtf8(e.what()));
 }
 
 void AdapterConnection::closePort()
@@ -130,12 +138,13 @@ void AdapterConnection::ComPortBaudChange()
         m_link.configure(m_settings.portNumber(), m_settings.portPath(), m_settings.baudRate());
         try {
             m_link.open();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // The chosen port is tried again at every tick, so an adapter plugged in later is
             // found without another visit to the settings page.
             m_state = LinkState::Reconnect;
             enableTimerIni();
-            throw;
+            portUnavailable(e);
+            return;
         }
         m_trace.writeLine(TraceLog::portChangedText(m_link.portText(), m_settings.comBaud()));
     });
@@ -144,6 +153,8 @@ void AdapterConnection::ComPortBaudChange()
 void AdapterConnection::ApdComPort1PortOpen()
 {
     m_trace.writeLine(TraceLog::portOpenedText());
+    if (m_errors.isRaised(kPortCondition))
+        m_errors.clear(kPortCondition, QStringLiteral("Serial port %1 is open.").arg(m_link.deviceName()));
     m_state = LinkState::WaitAdapter;
     m_link.lightLamp(SerialLink::Lamp::Port);
     m_link.sendText(QByteArrayLiteral("atz\r"));
@@ -203,9 +214,10 @@ void AdapterConnection::reopenAfterPause()
     m_pauseTimer.stop();
     try {
         m_link.open();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Tried again at the next tick, after another pause, for as long as it fails.
         m_state = LinkState::Reconnect;
+        portUnavailable(e);
     }
 }
 
@@ -375,8 +387,12 @@ void AdapterConnection::AnswerWatchdogTimer()
     enableTimerIni();
 }
 
-void AdapterConnection::onDeviceFailed(const QString&)
+void AdapterConnection::onDeviceFailed(const QString& reason)
 {
+    m_errors.raise(kPortCondition,
+                   QStringLiteral("Serial port %1 stopped working (%2); it is opened again as "
+                                  "soon as it is back.")
+                       .arg(m_link.deviceName(), reason));
     // The port was closed by the link. Handled like an error answer, so the link comes back
     // by itself once the device returns.
     handleErrorAnswer(false);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <exception>
 #include <functional>
 
 class AnswerFraming;
@@ -28,6 +29,8 @@ class AdapterConnection : public QObject
 public:
     static constexpr int kTimerIniMs = 400;
     static constexpr int kWatchdogCheckMs = 250;
+    // The lasting condition that says why the port is not open.
+    static constexpr const char* kPortCondition = "serial-port";
 
     AdapterConnection(SerialLink& link, AnswerFraming& framing, PidPoller& poller,
                       SettingsState& settings, DisplayState& display, TraceLog& trace,
@@ -103,6 +106,7 @@ private:
     void reopenAfterPause();
     void startPolling();
     void onDeviceFailed(const QString& reason);
+    void portUnavailable(const std::exception& e);
     void armAnswerWatchdog();
     int answerTimeoutMs() const;
     void runHandler(const char* name, const std::function<void()>& body);

@@ -1,5 +1,7 @@
 #include "link/QtSerialPortDevice.h"
 
+#include "platform/PortDiagnosis.h"
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -27,7 +29,8 @@ bool QtSerialPortDevice::open(const QString& device, qint32 baud, QString* error
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        *error = QStringLiteral("Cannot open serial port %1: %2").arg(device, m_port.errorString());
+        *error = PortDiagnosis::describeOpenFailure(
+            device, QStringLiteral("Cannot open serial port %1: %2").arg(device, m_port.errorString()));
         m_port.clearError();
         return false;
     }
