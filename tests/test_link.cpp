@@ -875,6 +875,8 @@ private Q_SLOTS:
         QTest::newRow("bad rate after a good port")
             << "COM4" << "96OO" << false << QStringList{} << quint16(4) << QString() << 38400
             << LinkState::Polling << true << QByteArrayList{} << 1;
+        QTest::newRow("rate 0") << "COM4" << "0" << false << QStringList{} << quint16(4) << QString()
+                                << 38400 << LinkState::Polling << true << QByteArrayList{} << 1;
         QTest::newRow("the reopen fails") << "COM4" << "9600" << true << QStringList{} << quint16(4)
                                           << QString() << 9600 << LinkState::Reconnect << false
                                           << QByteArrayList{closed} << 0;

@@ -125,6 +125,11 @@ void AdapterConnection::ComPortBaudChange()
         if (path.isEmpty())
             m_settings.setPortNumber(number);
         const qint32 baud = NumberFormat::parseWholeNumber(m_settings.comPortBaudText());
+        // No port takes a rate of 0 or less; accepted, it would be retried for ever.
+        if (baud <= 0)
+            throw NumberFormat::ConversionError(
+                QStringLiteral("'%1' is not a valid rate: choose one from the list")
+                    .arg(m_settings.comPortBaudText()));
         m_settings.setBaudRate(baud);
 
         // The trip so far belongs to the old port: it is written before the port changes.
