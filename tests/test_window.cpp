@@ -1,5 +1,7 @@
-// The real window, offscreen: navigation by clicks, deferred scaling, value labels.
+// The real window, offscreen: navigation by clicks, the layout fitted to any client area,
+// value labels.
 #include "app/TachoraApp.h"
+#include "link/AdapterConnection.h"
 #include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
 #include "platform/Clock.h"
@@ -8,9 +10,16 @@
 #include "ui/MainWindow.h"
 #include "ui/SvgPicture.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,8 +44,17 @@ struct Window
         app = std::make_unique<TachoraApp>(clock, TachoraApp::Paths{work.path(), runtime.path()});
         window = std::make_unique<MainWindow>(*app);
         app->formCreate({});
+        // There is no port here; the layout tests want the window without its condition line.
+        app->errors().clear(QLatin1String(AdapterConnection::kPortCondition));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // Gives the window a client area of `client` and fits the layout to it at once.
+    void fit(QSize client)
+    {
+        window->resize(client);
+        window->scaler().TimerSizeTimer();
     }
 
     template <typename T = QWidget> T* find(const char* name) const
@@ -45,6 +63,41 @@ struct Window
     }
 };
 
+// The size of the arrow a spin box or combo box draws on its (upper) button: the box of its
+// dark pixels there.
+QSize arrowSize(QWidget* control)
+{
+    QRect button;
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) {
+        QStyleOptionSpinBox opt;
+        opt.initFrom(spin);
+        opt.subControls = QStyle::SC_All;
+        opt.buttonSymbols = spin->buttonSymbols();
+        opt.frame = spin->hasFrame();
+        opt.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        button =
+            spin->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxUp, spin);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.subControls = QStyle::SC_All;
+        opt.editable = combo->isEditable();
+        opt.frame = combo->hasFrame();
+        button = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow,
+                                                combo);
+    }
+    const QImage image = control->grab().toImage();
+    QRect dark;
+    const QRect inside = button.intersected(image.rect()).adjusted(1, 1, -1, -1);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                dark |= QRect(x, y, 1, 1);
+        }
+    }
+    return dark.size();
+}
+
 } // namespace
 
 class TestWindow : public QObject
@@ -52,6 +105,13 @@ class TestWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // QTest has every style measure at 96 DPI; the program leaves them the resolution of
+        // the font metrics, through which the scaled controls grow their buttons and arrows.
+        QCoreApplication::setAttribute(Qt::AA_Use96Dpi, false);
+    }
+
     void theWindowStandsAsDesigned()
     {
         Window w;
@@ -89,29 +149,38 @@ private Q_SLOTS:
         QCOMPARE(w.window->findChild<QWidget*>(picture)->isVisible(), false);
         QCOMPARE(w.window->findChild<QWidget*>(highlighted)->isVisible(), true);
         // Back to the main page through its normal picture.
-        QTest::mouseClick(w.window->findChild<SvgPicture*>(QStringLiteral("Image7")), Qt::LeftButton);
+        QTest::mouseClick(w.window->findChild<SvgPicture*>(QStringLiteral("Image7")),
+                          Qt::LeftButton);
         QCOMPARE(w.find<QStackedWidget>("sPageControl1")->currentIndex(), 0);
         QCOMPARE(w.window->findChild<QWidget*>(highlighted)->isVisible(), false);
     }
 
-    void thePercentageFollowsTheNarrowerSide_data()
+    void theScaleIsTheLargestPercentageAtWhichTheLayoutFits_data()
     {
-        QTest::addColumn<QSize>("outer");
-        QTest::addColumn<QSize>("panel");
+        QTest::addColumn<QSize>("client");
         QTest::addColumn<int>("percent");
-        QTest::newRow("884 x 474") << QSize(884, 474) << QSize(869, 400) << 101;
-        QTest::newRow("again at the grown panel") << QSize(884, 474) << QSize(878, 404) << 100;
-        QTest::newRow("three times as wide: by height") << QSize(2400, 800) << QSize(869, 400) << 200;
-        QTest::newRow("square: by width") << QSize(1000, 1000) << QSize(869, 400) << 115;
-        QTest::newRow("designed client") << QSize(876, 440) << QSize(869, 400) << 100;
-        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QSize(869, 400) << 220;
+        QTest::newRow("designed client") << QSize(876, 440) << 100;
+        QTest::newRow("878 x 404: 878 wide at 101") << QSize(878, 404) << 101;
+        QTest::newRow("877 x 404: 878 would be cut") << QSize(877, 404) << 100;
+        QTest::newRow("1200 x 500: by height") << QSize(1200, 500) << 125;
+        QTest::newRow("1920 x 1080: by width, 1920 exactly") << QSize(1920, 1080) << 221;
+        QTest::newRow("800 x 1280 portrait") << QSize(800, 1280) << 92;
+        QTest::newRow("640 x 360") << QSize(640, 360) << 73;
+        QTest::newRow("tiny: never below 1") << QSize(5, 3) << 1;
     }
-    void thePercentageFollowsTheNarrowerSide()
+    void theScaleIsTheLargestPercentageAtWhichTheLayoutFits()
     {
-        QFETCH(QSize, outer);
-        QFETCH(QSize, panel);
+        QFETCH(QSize, client);
         QFETCH(int, percent);
-        QCOMPARE(LayoutScaler::percentFor(outer, panel), percent);
+        const QSize designed(MainWindow::kPanelWidth, MainWindow::kPanelHeight);
+        QCOMPARE(LayoutScaler::percentFor(client, designed), percent);
+        // Fits at that percentage (a window of at least 1 %), not at the next one.
+        auto fits = [&](int p) {
+            return LayoutScaler::scaleEdge(designed.width(), p) <= client.width() &&
+                   LayoutScaler::scaleEdge(designed.height(), p) <= client.height();
+        };
+        QCOMPARE(fits(percent) || percent == 1, true);
+        QCOMPARE(fits(percent + 1), false);
     }
 
     void edgesScaleByTheIntegerRule_data()
@@ -119,7 +188,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("value");
         QTest::addColumn<int>("percent");
         QTest::addColumn<int>("scaled");
-        QTest::newRow("869 by 101") << 869 << 101 << 878; // 877.69
+        QTest::newRow("869 by 101") << 869 << 101 << 878;        // 877.69
         QTest::newRow("half away from zero") << 50 << 101 << 51; // 50.5
         QTest::newRow("negative half") << -50 << 101 << -51;
         QTest::newRow("unchanged") << 375 << 100 << 375;
@@ -133,37 +202,170 @@ private Q_SLOTS:
         QCOMPARE(LayoutScaler::scaleEdge(value, percent), scaled);
     }
 
-    void aRescalingGrowsTheLayoutOnceAndCentresIt()
+    void aRescalingGrowsTheLayoutOnceAndCentresItInTheClientArea()
     {
         Window w;
-        // Start from the designed panel at a window whose outer size fits it exactly.
-        const QSize frame = w.window->frameGeometry().size() - w.window->size();
-        w.window->scaler().timerSize().stop();
-        w.window->resize(QSize(873, 400) - frame);
-        QTest::qWait(LayoutScaler::kTimerSizeMs + 50);
-        w.window->scaler().TimerSizeTimer();
-        QCOMPARE(w.window->scaler().lastPercent(), 100);
         QWidget* panel = w.window->panelMain();
-        QCOMPARE(panel->size(), QSize(869, 400));
-
-        // An outer size of 884 x 474: a = 880/869, b = 474/400, so 101 %.
-        w.window->resize(QSize(884, 474) - frame);
+        // A client area of 884 x 474: 88449 / 869 and 47449 / 400, so 101 %.
+        w.window->resize(884, 474);
         QTRY_VERIFY(w.window->scaler().timerSize().isActive());
         QTRY_VERIFY(!w.window->scaler().timerSize().isActive());
         QCOMPARE(w.window->scaler().lastPercent(), 101);
         QCOMPARE(panel->size(), QSize(878, 404));
-        QCOMPARE(panel->pos(), QPoint(1, 35)); // (884-4-878)/2 = 1, (474-404)/2 = 35
+        QCOMPARE(panel->pos(), QPoint(3, 35)); // (884-878)/2 = 3, (474-404)/2 = 35
         QCOMPARE(w.find("ImageECU")->geometry(), QRect(52, 379, 17, 17)); // 51..68, 375..392
         QCOMPARE(w.find("GaugeRPM")->geometry(), QRect(205, 20, 217, 217));
         QCOMPARE(w.find("LabelSpeed")->font().pixelSize(), 80);
         // The same size again changes nothing.
         w.window->scaler().TimerSizeTimer();
-        QCOMPARE(w.window->scaler().lastPercent(), 100);
+        QCOMPARE(w.window->scaler().lastPercent(), 101);
         QCOMPARE(panel->size(), QSize(878, 404));
+        QCOMPARE(w.find("GaugeRPM")->geometry(), QRect(205, 20, 217, 217));
         // The bar keeps to the left, the pages fill the rest, the lamps keep to the bottom.
         QCOMPARE(w.find("PanelButtons")->geometry(), QRect(0, 0, 69, 404));
         QCOMPARE(w.find("sPageControl1")->geometry(), QRect(69, 0, 809, 404));
         QCOMPARE(w.find("Shape18")->geometry().bottom(), 403);
+    }
+
+    void everyControlLiesInsideTheClientAreaAndTheLayoutIsCentred_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("designed 876 x 440") << QSize(876, 440) << 100;
+        QTest::newRow("wide 1200 x 500") << QSize(1200, 500) << 125;
+        QTest::newRow("wide 1600 x 500") << QSize(1600, 500) << 125;
+        QTest::newRow("maximised 1920 x 1080") << QSize(1920, 1080) << 221;
+        QTest::newRow("portrait 800 x 1280") << QSize(800, 1280) << 92;
+        QTest::newRow("small 640 x 360") << QSize(640, 360) << 73;
+    }
+    void everyControlLiesInsideTheClientAreaAndTheLayoutIsCentred()
+    {
+        QFETCH(QSize, client);
+        QFETCH(int, percent);
+        Window w;
+        w.fit(client);
+        QCOMPARE(w.window->size(), client);
+        QCOMPARE(w.window->scaler().lastPercent(), percent);
+
+        const QRect panel = w.window->panelMain()->geometry();
+        QCOMPARE(panel.size(), QSize(LayoutScaler::scaleEdge(MainWindow::kPanelWidth, percent),
+                                     LayoutScaler::scaleEdge(MainWindow::kPanelHeight, percent)));
+        const int left = panel.left();
+        const int right = client.width() - 1 - panel.right();
+        const int top = panel.top();
+        const int bottom = client.height() - 1 - panel.bottom();
+        QVERIFY2(left >= 0 && right >= 0 && qAbs(left - right) <= 1,
+                 qPrintable(QStringLiteral("margins %1 | %2").arg(left).arg(right)));
+        QVERIFY2(top >= 0 && bottom >= 0 && qAbs(top - bottom) <= 1,
+                 qPrintable(QStringLiteral("margins %1 / %2").arg(top).arg(bottom)));
+
+        // On every page: each control the user sees lies inside its parent (nothing cut) and
+        // inside the client area.
+        auto* pages = w.find<QStackedWidget>("sPageControl1");
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            QApplication::processEvents();
+            const auto controls = w.window->panelMain()->findChildren<QWidget*>();
+            for (const QWidget* control : controls) {
+                if (!control->isVisibleTo(w.window.get()) || control->isWindow())
+                    continue;
+                // Black on the black page, for the host export only, and designed to reach
+                // past the page's foot.
+                if (control->objectName() == QLatin1String("LabelRPM"))
+                    continue;
+                const QRect inParent(QPoint(0, 0), control->parentWidget()->size());
+                const QRect inWindow(control->mapTo(w.window.get(), QPoint(0, 0)), control->size());
+                const QString where = QStringLiteral("page %1: %2 %3 at %4,%5 %6x%7")
+                                          .arg(page)
+                                          .arg(QLatin1String(control->metaObject()->className()),
+                                               control->objectName())
+                                          .arg(inWindow.x())
+                                          .arg(inWindow.y())
+                                          .arg(inWindow.width())
+                                          .arg(inWindow.height());
+                QVERIFY2(inParent.contains(control->geometry()), qPrintable(where));
+                QVERIFY2(w.window->rect().contains(inWindow), qPrintable(where));
+            }
+        }
+    }
+
+    void goingThroughOtherSizesAndBackRestoresTheDesignedLayout()
+    {
+        Window w;
+        w.fit(QSize(876, 440));
+        // Every control of every page, as shown.
+        auto snapshot = [&] {
+            QStringList out;
+            for (int page = 0; page < w.window->pages()->count(); ++page) {
+                w.window->pages()->setCurrentIndex(page);
+                QApplication::processEvents();
+                const auto controls = w.window->panelMain()->findChildren<QWidget*>();
+                for (const QWidget* c : controls) {
+                    if (!c->isVisibleTo(w.window.get()))
+                        continue;
+                    const QRect g = c->geometry();
+                    out << QStringLiteral("%1 %2 %3,%4 %5x%6 %7px")
+                               .arg(QLatin1String(c->metaObject()->className()), c->objectName())
+                               .arg(g.x())
+                               .arg(g.y())
+                               .arg(g.width())
+                               .arg(g.height())
+                               .arg(c->font().pixelSize());
+                }
+            }
+            w.window->pages()->setCurrentIndex(0);
+            return out;
+        };
+        const QStringList designed = snapshot();
+        // Small steps, as a user dragging the border: fonts grow with the boxes.
+        for (int width = 890; width <= 960; width += 10)
+            w.fit(QSize(width, 480));
+        QCOMPARE(w.find("LabelSpeed")->font().pixelSize(), LayoutScaler::scaleEdge(79, 110));
+        for (QSize size : {QSize(640, 360), QSize(100, 60), QSize(1920, 1080), QSize(1234, 567)})
+            w.fit(size);
+        w.fit(QSize(876, 440));
+        QCOMPARE(snapshot(), designed);
+    }
+
+    void theArrowsOfSpinAndComboBoxesGrowWithTheLayout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("spin box") << "FuelTank";
+        QTest::newRow("port box") << "ComPortNum";
+        QTest::newRow("protocol list") << "ComboBoxProtokol";
+    }
+    void theArrowsOfSpinAndComboBoxesGrowWithTheLayout()
+    {
+        QFETCH(QString, name);
+        Window w;
+        w.window->pages()->setCurrentIndex(3);
+        auto* control = w.window->findChild<QWidget*>(name);
+        QVERIFY(control);
+        w.fit(QSize(876, 440));
+        const QSize arrow = arrowSize(control);
+        QVERIFY2(arrow.width() >= 5, qPrintable(QStringLiteral("%1 px").arg(arrow.width())));
+        w.fit(QSize(1920, 1080)); // 221 %
+        const QSize grown = arrowSize(control);
+        QVERIFY2(grown.width() >= 2 * arrow.width() && grown.height() >= 2 * arrow.height(),
+                 qPrintable(QStringLiteral("%1x%2 px, designed %3x%4 px")
+                                .arg(grown.width())
+                                .arg(grown.height())
+                                .arg(arrow.width())
+                                .arg(arrow.height())));
+    }
+
+    void theTripGridsScrollBarsGrowWithTheLayout()
+    {
+        Window w;
+        auto* grid = w.find<QAbstractScrollArea>("RxDBGrid1");
+        w.fit(QSize(876, 440));
+        const int extent = grid->verticalScrollBar()->sizeHint().width();
+        const int height = grid->horizontalScrollBar()->sizeHint().height();
+        w.fit(QSize(1920, 1080));
+        QVERIFY2(grid->verticalScrollBar()->sizeHint().width() >= 2 * extent,
+                 qPrintable(QString::number(grid->verticalScrollBar()->sizeHint().width())));
+        QVERIFY2(grid->horizontalScrollBar()->sizeHint().height() >= 2 * height,
+                 qPrintable(QString::number(grid->horizontalScrollBar()->sizeHint().height())));
     }
 
     void aValueLabelKeepsItsRightEdge()
@@ -180,7 +382,7 @@ private Q_SLOTS:
         QVERIFY(label->width() < wide);
     }
 
-    void aLastingConditionStandsOverTheBottomOfTheWindowWhileItLasts()
+    void aLastingConditionStandsBelowTheLayoutWhileItLasts()
     {
         Window w;
         QLabel* line = w.window->conditionLine();
@@ -193,6 +395,9 @@ private Q_SLOTS:
         QCOMPARE(line->text(), QStringLiteral("1 trip kept\nno port"));
         QCOMPARE(line->geometry().bottom(), w.window->height() - 1);
         QCOMPARE(line->width(), w.window->width());
+        // The layout moves up and shrinks if need be: the line covers no control.
+        QWidget* panel = w.window->findChild<QWidget*>(QStringLiteral("PanelMain"));
+        QTRY_VERIFY(panel->geometry().bottom() < line->geometry().top());
         errors.raise(QStringLiteral("log"), QStringLiteral("2 trips kept"));
         QCOMPARE(line->text(), QStringLiteral("2 trips kept\nno port"));
 

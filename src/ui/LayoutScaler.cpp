@@ -8,23 +8,36 @@
 #include <QStackedWidget>
 #include <QWidget>
 
+#include <algorithm>
+
+#include <climits>
+
+namespace {
+
+// What a control looked like as designed, kept on the control itself.
+constexpr const char* kDesignedGeometry = "designedGeometry";
+constexpr const char* kDesignedFont = "designedFont";
+
+} // namespace
+
 LayoutScaler::LayoutScaler(QWidget& window, QWidget& panel, std::function<void()> realign,
                            QObject* parent)
-    : QObject(parent)
-    , m_window(window)
-    , m_panel(panel)
-    , m_realign(std::move(realign))
+    : QObject(parent), m_window(window), m_panel(panel), m_designedPanel(panel.size()),
+      m_realign(std::move(realign))
 {
     m_timerSize.setInterval(kTimerSizeMs);
     connect(&m_timerSize, &QTimer::timeout, this, &LayoutScaler::TimerSizeTimer);
 }
 
-int LayoutScaler::percentFor(QSize outer, QSize panel)
+int LayoutScaler::percentFor(QSize client, QSize designed)
 {
-    const double a = double(outer.width() - 4) / double(panel.width());
-    const double b = double(outer.height()) / double(panel.height());
-    const double f = a >= b ? b : a;
-    return static_cast<int>(NumberFormat::roundHalfEven(f * 100.0));
+    // scaleEdge(v, P) <= c  <=>  (v * P + 50) / 100 < c + 1  <=>  v * P <= 100 * c + 49.
+    auto largest = [](int client, int designed) {
+        return designed > 0 ? (qint64(100) * qMax(client, 0) + 49) / designed : qint64(INT_MAX);
+    };
+    const qint64 percent = qMin(largest(client.width(), designed.width()),
+                                largest(client.height(), designed.height()));
+    return int(qBound(qint64(1), percent, qint64(INT_MAX)));
 }
 
 int LayoutScaler::scaleEdge(int value, int percent)
@@ -40,17 +53,24 @@ void LayoutScaler::FormResize()
         m_timerSize.start();
 }
 
+void LayoutScaler::setReservedBottom(int pixels)
+{
+    pixels = std::max(0, pixels);
+    if (pixels == m_reservedBottom)
+        return;
+    m_reservedBottom = pixels;
+    FormResize();
+}
+
 void LayoutScaler::TimerSizeTimer()
 {
     m_panel.hide();
-    const QSize outer = m_window.frameGeometry().size();
-    const int percent = percentFor(outer, m_panel.size());
+    const QSize client = m_window.size() - QSize(0, std::min(m_reservedBottom, m_window.height() / 2));
+    const int percent = percentFor(client, m_designedPanel);
     m_lastPercent = percent;
-
-    if (percent != 100)
-        scaleTree(percent);
-    const int left = int(NumberFormat::roundHalfEven((outer.width() - 4 - m_panel.width()) / 2.0));
-    const int top = int(NumberFormat::roundHalfEven((outer.height() - m_panel.height()) / 2.0));
+    scaleTree(percent);
+    const int left = int(NumberFormat::roundHalfEven((client.width() - m_panel.width()) / 2.0));
+    const int top = int(NumberFormat::roundHalfEven((client.height() - m_panel.height()) / 2.0));
     m_panel.move(left, top);
     m_timerSize.stop();
     m_panel.show();
@@ -60,10 +80,10 @@ bool LayoutScaler::isContainer(const QWidget* widget)
 {
     // Designed controls are placed by hand inside plain containers; the inner parts of a
     // combo box, a spin box or a table are laid out by their own widget and left alone.
-    return widget->metaObject() == &QWidget::staticMetaObject
-           || qobject_cast<const QStackedWidget*>(widget) != nullptr
-           || qobject_cast<const QGroupBox*>(widget) != nullptr
-           || widget->property(kContainerProperty).toBool();
+    return widget->metaObject() == &QWidget::staticMetaObject ||
+           qobject_cast<const QStackedWidget*>(widget) != nullptr ||
+           qobject_cast<const QGroupBox*>(widget) != nullptr ||
+           widget->property(kContainerProperty).toBool();
 }
 
 void LayoutScaler::collect(QWidget* widget, QList<QWidget*>& out)
@@ -96,18 +116,25 @@ void LayoutScaler::scaleTree(int percent)
 
 void LayoutScaler::scaleWidget(QWidget* widget, int percent)
 {
-    const QRect g = widget->geometry();
-    const int left = scaleEdge(g.x(), percent);
-    const int top = scaleEdge(g.y(), percent);
-    const int right = scaleEdge(g.x() + g.width(), percent);
-    const int bottom = scaleEdge(g.y() + g.height(), percent);
-    widget->setGeometry(left, top, right - left, bottom - top);
-    if (widget->testAttribute(Qt::WA_SetFont)) {
-        QFont font = widget->font();
+    // Controls are created at their designed place and size; the first scaling keeps them.
+    if (!widget->property(kDesignedGeometry).isValid()) {
+        widget->setProperty(kDesignedGeometry, widget->geometry());
+        if (widget->testAttribute(Qt::WA_SetFont))
+            widget->setProperty(kDesignedFont, widget->font());
+    }
+    // The font first: a spin box or a combo box lays out its parts on the resize that follows.
+    if (const QVariant designed = widget->property(kDesignedFont); designed.isValid()) {
+        QFont font = designed.value<QFont>();
         if (font.pixelSize() > 0)
             font.setPixelSize(qMax(1, scaleEdge(font.pixelSize(), percent)));
         else if (font.pointSizeF() > 0)
             font.setPointSizeF(font.pointSizeF() * percent / 100.0);
         widget->setFont(font);
     }
+    const QRect g = widget->property(kDesignedGeometry).toRect();
+    const int left = scaleEdge(g.x(), percent);
+    const int top = scaleEdge(g.y(), percent);
+    const int right = scaleEdge(g.x() + g.width(), percent);
+    const int bottom = scaleEdge(g.y() + g.height(), percent);
+    widget->setGeometry(left, top, right - left, bottom - top);
 }

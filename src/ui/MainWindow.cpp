@@ -192,11 +192,15 @@ void MainWindow::showConditions(const QString& notice)
 
 void MainWindow::placeConditionLine()
 {
-    if (m_conditionLine->isHidden())
+    // The layout keeps the line's height clear below it, so the line covers no control.
+    if (m_conditionLine->isHidden()) {
+        m_scaler->setReservedBottom(0);
         return;
+    }
     const int height = m_conditionLine->heightForWidth(width());
     m_conditionLine->setGeometry(0, this->height() - height, width(), height);
     m_conditionLine->raise();
+    m_scaler->setReservedBottom(height);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
