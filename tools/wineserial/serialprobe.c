@@ -23,7 +23,9 @@ enum Strategy {
     Interval10,     /* sync, {10, 0, 200}, ReadFile(256) */
     WaitEvent,      /* overlapped, {MAXDWORD, 0, 0}: WaitCommEvent(EV_RXCHAR), ReadFile(cbInQue) */
     OverAnyByte,    /* overlapped, {MAXDWORD, MAXDWORD, 200}, ReadFile(256) */
-    OverBlock1Drain /* overlapped, {0, 0, 200}: ReadFile(1), then ReadFile(cbInQue) */
+    OverBlock1Drain, /* overlapped, {0, 0, 200} or {0, 0, 0}: ReadFile(1), then ReadFile(cbInQue) */
+    CompletionPort   /* overlapped, {MAXDWORD, 0, 0}, a completion port: the sequence of
+                        QSerialPort's Windows backend (WaitCommEvent, ReadFile(4096), again) */
 };
 
 struct Mode {
@@ -43,6 +45,9 @@ static const struct Mode kModes[] = {
     {"wait", WaitEvent, 1, {MAXDWORD, 0, 0, 0, 0}},
     {"ovanybyte", OverAnyByte, 1, {MAXDWORD, MAXDWORD, 200, 0, 0}},
     {"ovblock1", OverBlock1Drain, 1, {0, 0, 200, 0, 0}},
+    {"ovblock1nt", OverBlock1Drain, 1, {0, 0, 0, 0, 0}},
+    {"iocp", CompletionPort, 1, {MAXDWORD, 0, 0, 0, 0}},
+    {"iocpev", CompletionPort, 1, {MAXDWORD, 0, 0, 0, 0}},
 };
 
 static double nowMs(void)
@@ -190,9 +195,107 @@ static int writeAll(HANDLE h, int overlapped, const char *text, OVERLAPPED *ov)
 }
 
 /* Writes a command and reads until the prompt; returns the answer length or -1 on timeout. */
+/* The completion-port loop: every packet is one call counted; a busy loop shows as thousands of
+   packets per exchange. */
+struct Port {
+    HANDLE iocp;
+    OVERLAPPED comm, read, write;
+    DWORD mask;
+    HANDLE commEvent; /* NULL as in QSerialPort; "iocpev" gives the wait an event */
+    int commStarted, readStarted;
+    char chunk[4096];
+};
+
+static int iocpStartComm(HANDLE h, struct Port *p)
+{
+    if (p->commStarted)
+        return 1;
+    memset(&p->comm, 0, sizeof p->comm);
+    p->comm.hEvent = p->commEvent;
+    BOOL ok = WaitCommEvent(h, &p->mask, &p->comm);
+    DWORD err = ok ? 0 : GetLastError();
+    if (getenv("PROBE_TRACE"))
+        fprintf(stderr, "  WaitCommEvent -> %d err=%lu mask=%lu\n", ok, err, p->mask);
+    if (!ok && err != ERROR_IO_PENDING)
+        return 0;
+    p->commStarted = 1;
+    return 1;
+}
+
+static int iocpStartRead(HANDLE h, struct Port *p)
+{
+    if (p->readStarted)
+        return 1;
+    memset(&p->read, 0, sizeof p->read);
+    BOOL ok = ReadFile(h, p->chunk, sizeof p->chunk, NULL, &p->read);
+    DWORD err = ok ? 0 : GetLastError();
+    if (getenv("PROBE_TRACE"))
+        fprintf(stderr, "  ReadFile -> %d err=%lu\n", ok, err);
+    if (!ok && err != ERROR_IO_PENDING)
+        return 0;
+    p->readStarted = 1;
+    return 1;
+}
+
+static long iocpExchange(HANDLE h, struct Port *p, const char *cmd, char *answer, DWORD size,
+                         long *syscalls)
+{
+    DWORD len = (DWORD)strlen(cmd), have = 0, n;
+    ULONG_PTR key;
+    OVERLAPPED *done;
+    memset(&p->write, 0, sizeof p->write);
+    if (!WriteFile(h, cmd, len, NULL, &p->write) && GetLastError() != ERROR_IO_PENDING)
+        return -1;
+    double start = nowMs();
+    while (nowMs() - start < 2000.0) {
+        done = NULL;
+        BOOL ok = GetQueuedCompletionStatus(p->iocp, &n, &key, &done, 1000);
+        ++*syscalls;
+        if (getenv("PROBE_TRACE"))
+            fprintf(stderr, "%8.2f ok=%d n=%lu %s err=%lu\n", nowMs() - start, ok, n,
+                    done == &p->comm    ? "comm"
+                    : done == &p->read  ? "read"
+                    : done == &p->write ? "write"
+                                        : "none",
+                    ok ? 0 : GetLastError());
+        if (!done && p->commEvent && getenv("PROBE_TRACE"))
+            fprintf(stderr, "  no packet; the wait's event is %s, mask=%lu, %lu bytes queued\n",
+                    WaitForSingleObject(p->commEvent, 0) == WAIT_OBJECT_0 ? "set" : "clear",
+                    p->mask, queued(h));
+        if (!done)
+            continue;
+        if (!ok)
+            return -1;
+        if (done == &p->comm) {
+            p->commStarted = 0;
+            iocpStartRead(h, p);
+        } else if (done == &p->read) {
+            p->readStarted = 0;
+            if (n > 0 && have + n < size) {
+                memcpy(answer + have, p->chunk, n);
+                have += n;
+                answer[have] = 0;
+            }
+            if (n == sizeof p->chunk || queued(h) > 0)
+                iocpStartRead(h, p);
+            else
+                iocpStartComm(h, p);
+            if (memchr(answer, '>', have))
+                return (long)have;
+        }
+    }
+    return -1;
+}
+
+static struct Port *g_port;
+
 static long exchange(HANDLE h, const struct Mode *m, const char *cmd, char *answer, DWORD size,
                      OVERLAPPED *ov, OVERLAPPED *wov, OVERLAPPED *evOv, long *syscalls)
 {
+    if (m->strategy == CompletionPort) {
+        answer[0] = 0;
+        return iocpExchange(h, g_port, cmd, answer, size, syscalls);
+    }
     if (!writeAll(h, m->overlapped, cmd, wov))
         return -1;
     DWORD have = 0;
@@ -227,6 +330,15 @@ static void runMode(const char *port, const struct Mode *m, double seconds)
     evOv.hEvent = CreateEventA(NULL, TRUE, FALSE, NULL);
     char answer[512];
     long syscalls = 0;
+    static struct Port iocpPort;
+    if (m->strategy == CompletionPort) {
+        memset(&iocpPort, 0, sizeof iocpPort);
+        iocpPort.iocp = CreateIoCompletionPort(h, NULL, 1, 0);
+        if (strcmp(m->name, "iocpev") == 0)
+            iocpPort.commEvent = CreateEventA(NULL, TRUE, FALSE, NULL);
+        g_port = &iocpPort;
+        iocpStartComm(h, &iocpPort);
+    }
     /* Echo off and the prompt settled before timing. */
     exchange(h, m, "ATE0\r", answer, sizeof answer, &ov, &wov, &evOv, &syscalls);
     PurgeComm(h, PURGE_RXCLEAR);
@@ -275,8 +387,37 @@ static void runMode(const char *port, const struct Mode *m, double seconds)
     CloseHandle(h);
 }
 
+/* One read with nothing to read: shows whether the strategy's timeout is kept. */
+static void idleRead(const char *port, const struct Mode *m)
+{
+    HANDLE h = openPort(port, m);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    OVERLAPPED ov;
+    memset(&ov, 0, sizeof ov);
+    ov.hEvent = CreateEventA(NULL, TRUE, FALSE, NULL);
+    char buf[256];
+    double t = nowMs();
+    long n = readSome(h, m->overlapped, buf, m->strategy == Block1Drain ||
+                                                     m->strategy == OverBlock1Drain ||
+                                                     m->strategy == Byte1
+                                                 ? 1
+                                                 : sizeof buf,
+                      &ov);
+    printf("%-12s idle read: %ld bytes after %.0f ms (1000 = still pending, cancelled)\n", m->name,
+           n, nowMs() - t);
+    CloseHandle(ov.hEvent);
+    CloseHandle(h);
+}
+
 int main(int argc, char **argv)
 {
+    if (argc > 2 && strcmp(argv[2], "idle") == 0) {
+        for (size_t i = 0; i < sizeof kModes / sizeof kModes[0]; ++i)
+            if (kModes[i].strategy != WaitEvent && kModes[i].strategy != CompletionPort)
+                idleRead(argv[1], &kModes[i]);
+        return 0;
+    }
     if (argc < 2) {
         fprintf(stderr, "usage: %s PORT [SECONDS] [MODE...]\n", argv[0]);
         return 2;
