@@ -14,22 +14,24 @@
 #include <stdlib.h>
 #include <string.h>
 
-enum Strategy {
-    Interval200,    /* sync, {MAXDWORD, 0, 200}, ReadFile(256) */
-    AnyByte200,     /* sync, {MAXDWORD, MAXDWORD, 200}, ReadFile(256) */
-    Block1Drain,    /* sync, {0, 0, 200}: ReadFile(1) blocks, then ReadFile(cbInQue) */
-    Byte1,          /* sync, {0, 0, 200}, ReadFile(1) every byte */
-    PollSleep,      /* sync, {MAXDWORD, 0, 0}, ReadFile(256), Sleep(1) when nothing came */
-    Interval10,     /* sync, {10, 0, 200}, ReadFile(256) */
-    WaitEvent,      /* overlapped, {MAXDWORD, 0, 0}: WaitCommEvent(EV_RXCHAR), ReadFile(cbInQue) */
-    OverAnyByte,    /* overlapped, {MAXDWORD, MAXDWORD, 200}, ReadFile(256) */
+enum Strategy
+{
+    Interval200,     /* sync, {MAXDWORD, 0, 200}, ReadFile(256) */
+    AnyByte200,      /* sync, {MAXDWORD, MAXDWORD, 200}, ReadFile(256) */
+    Block1Drain,     /* sync, {0, 0, 200}: ReadFile(1) blocks, then ReadFile(cbInQue) */
+    Byte1,           /* sync, {0, 0, 200}, ReadFile(1) every byte */
+    PollSleep,       /* sync, {MAXDWORD, 0, 0}, ReadFile(256), Sleep(1) when nothing came */
+    Interval10,      /* sync, {10, 0, 200}, ReadFile(256) */
+    WaitEvent,       /* overlapped, {MAXDWORD, 0, 0}: WaitCommEvent(EV_RXCHAR), ReadFile(cbInQue) */
+    OverAnyByte,     /* overlapped, {MAXDWORD, MAXDWORD, 200}, ReadFile(256) */
     OverBlock1Drain, /* overlapped, {0, 0, 200} or {0, 0, 0}: ReadFile(1), then ReadFile(cbInQue) */
     CompletionPort   /* overlapped, {MAXDWORD, 0, 0}, a completion port: the sequence of
                         QSerialPort's Windows backend (WaitCommEvent, ReadFile(4096), again) */
 };
 
-struct Mode {
-    const char *name;
+struct Mode
+{
+    const char* name;
     enum Strategy strategy;
     int overlapped;
     COMMTIMEOUTS timeouts;
@@ -61,7 +63,7 @@ static double nowMs(void)
 }
 
 /* ReadFile on a synchronous or an overlapped handle; returns bytes read or -1. */
-static long readSome(HANDLE h, int overlapped, char *buf, DWORD len, OVERLAPPED *ov)
+static long readSome(HANDLE h, int overlapped, char* buf, DWORD len, OVERLAPPED* ov)
 {
     DWORD got = 0;
     if (!overlapped)
@@ -89,8 +91,8 @@ static DWORD queued(HANDLE h)
 }
 
 /* One read step of the strategy: appends to buf, returns bytes added or -1. */
-static long readStep(HANDLE h, const struct Mode *m, char *buf, DWORD room, OVERLAPPED *ov,
-                     OVERLAPPED *evOv, long *syscalls)
+static long readStep(HANDLE h, const struct Mode* m, char* buf, DWORD room, OVERLAPPED* ov,
+                     OVERLAPPED* evOv, long* syscalls)
 {
     long n, more;
     DWORD q, mask = 0, got;
@@ -150,7 +152,7 @@ static long readStep(HANDLE h, const struct Mode *m, char *buf, DWORD room, OVER
     }
 }
 
-static HANDLE openPort(const char *port, const struct Mode *m)
+static HANDLE openPort(const char* port, const struct Mode* m)
 {
     char path[64];
     snprintf(path, sizeof path, "\\\\.\\%s", port);
@@ -179,7 +181,7 @@ static HANDLE openPort(const char *port, const struct Mode *m)
     return h;
 }
 
-static int writeAll(HANDLE h, int overlapped, const char *text, OVERLAPPED *ov)
+static int writeAll(HANDLE h, int overlapped, const char* text, OVERLAPPED* ov)
 {
     DWORD len = (DWORD)strlen(text), put = 0;
     if (!overlapped)
@@ -197,7 +199,8 @@ static int writeAll(HANDLE h, int overlapped, const char *text, OVERLAPPED *ov)
 /* Writes a command and reads until the prompt; returns the answer length or -1 on timeout. */
 /* The completion-port loop: every packet is one call counted; a busy loop shows as thousands of
    packets per exchange. */
-struct Port {
+struct Port
+{
     HANDLE iocp;
     OVERLAPPED comm, read, write;
     DWORD mask;
@@ -206,7 +209,7 @@ struct Port {
     char chunk[4096];
 };
 
-static int iocpStartComm(HANDLE h, struct Port *p)
+static int iocpStartComm(HANDLE h, struct Port* p)
 {
     if (p->commStarted)
         return 1;
@@ -222,7 +225,7 @@ static int iocpStartComm(HANDLE h, struct Port *p)
     return 1;
 }
 
-static int iocpStartRead(HANDLE h, struct Port *p)
+static int iocpStartRead(HANDLE h, struct Port* p)
 {
     if (p->readStarted)
         return 1;
@@ -237,12 +240,12 @@ static int iocpStartRead(HANDLE h, struct Port *p)
     return 1;
 }
 
-static long iocpExchange(HANDLE h, struct Port *p, const char *cmd, char *answer, DWORD size,
-                         long *syscalls)
+static long iocpExchange(HANDLE h, struct Port* p, const char* cmd, char* answer, DWORD size,
+                         long* syscalls)
 {
     DWORD len = (DWORD)strlen(cmd), have = 0, n;
     ULONG_PTR key;
-    OVERLAPPED *done;
+    OVERLAPPED* done;
     memset(&p->write, 0, sizeof p->write);
     if (!WriteFile(h, cmd, len, NULL, &p->write) && GetLastError() != ERROR_IO_PENDING)
         return -1;
@@ -287,10 +290,10 @@ static long iocpExchange(HANDLE h, struct Port *p, const char *cmd, char *answer
     return -1;
 }
 
-static struct Port *g_port;
+static struct Port* g_port;
 
-static long exchange(HANDLE h, const struct Mode *m, const char *cmd, char *answer, DWORD size,
-                     OVERLAPPED *ov, OVERLAPPED *wov, OVERLAPPED *evOv, long *syscalls)
+static long exchange(HANDLE h, const struct Mode* m, const char* cmd, char* answer, DWORD size,
+                     OVERLAPPED* ov, OVERLAPPED* wov, OVERLAPPED* evOv, long* syscalls)
 {
     if (m->strategy == CompletionPort) {
         answer[0] = 0;
@@ -314,7 +317,7 @@ static long exchange(HANDLE h, const struct Mode *m, const char *cmd, char *answ
     return -1;
 }
 
-static void runMode(const char *port, const struct Mode *m, double seconds)
+static void runMode(const char* port, const struct Mode* m, double seconds)
 {
     HANDLE h = openPort(port, m);
     if (h == INVALID_HANDLE_VALUE) {
@@ -388,7 +391,7 @@ static void runMode(const char *port, const struct Mode *m, double seconds)
 }
 
 /* One read with nothing to read: shows whether the strategy's timeout is kept. */
-static void idleRead(const char *port, const struct Mode *m)
+static void idleRead(const char* port, const struct Mode* m)
 {
     HANDLE h = openPort(port, m);
     if (h == INVALID_HANDLE_VALUE)
@@ -398,11 +401,11 @@ static void idleRead(const char *port, const struct Mode *m)
     ov.hEvent = CreateEventA(NULL, TRUE, FALSE, NULL);
     char buf[256];
     double t = nowMs();
-    long n = readSome(h, m->overlapped, buf, m->strategy == Block1Drain ||
-                                                     m->strategy == OverBlock1Drain ||
-                                                     m->strategy == Byte1
-                                                 ? 1
-                                                 : sizeof buf,
+    long n = readSome(h, m->overlapped, buf,
+                      m->strategy == Block1Drain || m->strategy == OverBlock1Drain ||
+                              m->strategy == Byte1
+                          ? 1
+                          : sizeof buf,
                       &ov);
     printf("%-12s idle read: %ld bytes after %.0f ms (1000 = still pending, cancelled)\n", m->name,
            n, nowMs() - t);
@@ -410,7 +413,7 @@ static void idleRead(const char *port, const struct Mode *m)
     CloseHandle(h);
 }
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc > 2 && strcmp(argv[2], "idle") == 0) {
         for (size_t i = 0; i < sizeof kModes / sizeof kModes[0]; ++i)
