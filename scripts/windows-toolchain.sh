@@ -34,13 +34,15 @@ NICE=(nice -n 19)
 PACKAGES=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine wine64 tcl
-    dpkg-dev xz-utils perl gcc make cmake ninja-build
+    dpkg-dev xz-utils gcc make cmake ninja-build socat
     qt6-base-dev qt6-base-dev-tools
 )
 
-# The qtbase configuration for Windows. OpenGL (and so dynamicgl), D-Bus, OpenSSL, printing and
-# the SQL drivers other than SQLite are not used; the dfsg tarball has no wintab header, hence
-# no tablet events; zlib is Qt's bundled one since the mingw sysroot has none.
+# The qtbase configuration for Windows. OpenGL, D-Bus, OpenSSL, printing, Direct2D and the SQL
+# drivers other than SQLite are not used. dynamicgl must be turned off by itself: it stays on with
+# OpenGL off, and the Windows platform plugin then calls into the missing OpenGL code. The dfsg
+# tarball has no wintab header, hence no tablet events; zlib is Qt's bundled one since the mingw
+# sysroot has none.
 QTBASE_FLAGS=(
     -DCMAKE_BUILD_TYPE=Release
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
@@ -194,15 +196,19 @@ EOF
     fi
 }
 
-# Qt 6.4.2's Windows platform plugin calls the software-OpenGL check whenever dynamicgl is on,
-# even with OpenGL off; require both.
+# Qt 6.4.2's Gui library has the DirectWrite font database only when direct2d is on, but the
+# Windows platform plugin refers to it whenever directwrite3 is on, so with direct2d off the
+# plugin fails to link. The database is an opt-in (-platform windows:fontengine=directwrite);
+# the default GDI one stays. Require direct2d at the plugin's two uses as well.
 patch_qtbase() {
     done_step patch-qtbase && return 0
-    local f="$CACHE/src/qtbase/src/plugins/platforms/windows/qwindowswindow.cpp"
-    if grep -q '^#if QT_CONFIG(dynamicgl)$' "$f"; then
-        log "patching the dynamicgl guard in qwindowswindow.cpp"
-        sed -i 's/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' "$f"
+    local f="$CACHE/src/qtbase/src/plugins/platforms/windows/qwindowsintegration.cpp"
+    if grep -q '^#if QT_CONFIG(directwrite3)$' "$f"; then
+        log "patching the DirectWrite guards in qwindowsintegration.cpp"
+        sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' "$f"
     fi
+    grep -q '^#if QT_CONFIG(directwrite3) && QT_CONFIG(direct2d)$' "$f" ||
+        die "qwindowsintegration.cpp does not have the expected DirectWrite guards"
     mark_step patch-qtbase
 }
 
@@ -443,6 +449,7 @@ main() {
         fetch_sources
         unpack_sources
         build_sqlite
+        patch_qtbase
         build_qtbase
         build_module qtserialport
         build_module qtsvg
@@ -454,4 +461,4 @@ main() {
     [ "$check" -eq 0 ] || run_check
 }
 
-main "$@"
+{ main "$@"; exit $?; } # parsed whole before it runs: an edit during a long build is harmless
