@@ -138,7 +138,7 @@ fetch_sources() {
 unpack_sources() {
     local src="$CACHE/src" dsc
     if ! done_step unpack-qtbase; then
-        dsc=$(ls "$src"/qt6-base_${QT_VERSION}*.dsc | tail -n 1)
+        dsc=$(ls "$src"/qt6-base_${QT_VERSION}*.dsc 2>/dev/null | tail -n 1 || true)
         [ -n "$dsc" ] || die "no qt6-base $QT_VERSION source package in $src"
         rm -rf "$src/qtbase"
         log "unpacking $(basename "$dsc")"
@@ -146,7 +146,7 @@ unpack_sources() {
         mark_step unpack-qtbase
     fi
     if ! done_step unpack-sqlite; then
-        dsc=$(ls "$src"/sqlite3_*.dsc | tail -n 1)
+        dsc=$(ls "$src"/sqlite3_*.dsc 2>/dev/null | tail -n 1 || true)
         [ -n "$dsc" ] || die "no sqlite3 source package in $src"
         rm -rf "$src/sqlite"
         log "unpacking $(basename "$dsc")"
