@@ -270,8 +270,9 @@ build_module() {
 finish() {
     # Beside the Qt libraries, for the programs that are built with them.
     cp "$TOOLCHAIN_FILE" "$PREFIX/mingw-w64-posix.cmake"
-    local total=""
-    [ -f "$STAMPS/started" ] && total=" (first build took $(elapsed_since "$(cat "$STAMPS/started")") s)"
+    [ -f "$STAMPS/first-build-seconds" ] ||
+        elapsed_since "$(cat "$STAMPS/started")" >"$STAMPS/first-build-seconds"
+    local total=" (first build took $(cat "$STAMPS/first-build-seconds") s)"
     {
         echo "qt=$QT_VERSION"
         echo "triple=$TRIPLE"
@@ -444,6 +445,14 @@ main() {
     if [ ! -f "$COMPLETE_STAMP" ]; then
         mkdir -p "$STAMPS"
         [ -f "$STAMPS/started" ] || date +%s >"$STAMPS/started"
+        # A cache built for another prefix configures again; a prefix that lost its files is
+        # installed again from the build directories.
+        if [ "$(cat "$STAMPS/prefix" 2>/dev/null)" != "$PREFIX" ]; then
+            rm -f "$STAMPS/qtbase-configure"
+            echo "$PREFIX" >"$STAMPS/prefix"
+        fi
+        [ -x "$PREFIX/bin/qt-cmake" ] ||
+            rm -f "$STAMPS/qtbase-install" "$STAMPS/qtserialport-install" "$STAMPS/qtsvg-install"
         install_packages
         write_toolchain_file
         fetch_sources
