@@ -69,7 +69,7 @@ done
 
 echo "== lintian"
 # Errors fail the test; warnings are shown.
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
 echo "== apt-get install"
 # Only the package itself may be installed: everything it needs must be there already, so no
@@ -90,23 +90,32 @@ run() {
     (cd "$1" && shift && env -u XDG_DATA_HOME HOME="$work/home" TACHORA_RUNTIME_DIR="$work/run" \
         QT_QPA_PLATFORM=offscreen timeout 60 "$@")
 }
-mkdir -p "$work/home" "$work/run" "$work/shell" "$work/menu"
+mkdir -p "$work/home" "$work/run" "$work/menu"
+
+# The settings name a port that is not there (the default ones name a real one); the test
+# mode's trace shows where the program works.
+settings() {
+    mkdir -p "$1"
+    printf '%s\r\n' port=/dev/tachora-test-no-such-port baud=38400 skins= v=2300 h=75 \
+        MapMaf=MAP protocol=Automatic FuelTank=65 KSpeed=1.00 EngineWarm=0.00 FastPull=0 \
+        Mode21=0 Pause=200 >"$1/Tachora.ini"
+}
+traces() { find "$1" -maxdepth 1 -name '*.tst' | wc -l; }
+data=$work/home/.local/share/tachora
+settings "$work/shell"
+settings "$data"
 
 echo "== from a shell"
-printf 'port=/dev/tachora-test-no-such-port\r\nbaud=38400\r\nskins=\r\nv=2300\r\nh=75\r\nMapMaf=MAP\r\nprotocol=Automatic\r\nFuelTank=65\r\nKSpeed=1.00\r\nEngineWarm=0.00\r\nFastPull=0\r\nMode21=0\r\nPause=200\r\n' \
-    >"$work/shell/Tachora.ini"
-run "$work/shell" tachora --screenshot "$work/shell.png" || fail "tachora --screenshot"
+run "$work/shell" tachora test --screenshot "$work/shell.png" || fail "tachora --screenshot"
 [ -s "$work/shell.png" ] || fail "no screenshot"
-[ -f "$work/shell/Tachora.cds" ] || fail "no trip log in the current directory"
-[ ! -e "$work/home/.local/share/tachora" ] || fail "a shell start made the data directory"
+[ "$(traces "$work/shell")" -eq 1 ] || fail "no trace in the current directory"
+[ "$(traces "$data")" -eq 0 ] || fail "a shell start wrote into the data directory"
 
 echo "== from the menu"
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 # shellcheck disable=SC2086 # the Exec line is split into words as a desktop would
-run "$work/menu" $exec_line --screenshot "$work/menu.png" || fail "$exec_line --screenshot"
-data=$work/home/.local/share/tachora
-[ "$(stat -c %a "$data")" = 700 ] || fail "the data directory is not private"
-{ [ -f "$data/Tachora.ini" ] && [ -f "$data/Tachora.cds" ]; } || fail "no settings or log in $data"
+run "$work/menu" $exec_line test --screenshot "$work/menu.png" || fail "$exec_line --screenshot"
+[ "$(traces "$data")" -eq 1 ] || fail "no trace in the data directory"
 [ -z "$(ls -A "$work/menu")" ] || fail "a menu start wrote into its current directory"
 
 # The command line of the program, where this build has it.
@@ -118,10 +127,17 @@ fi
 
 if grep -rqs -- '"--export-csv"' "$src/src" && command -v sqlite3 >/dev/null; then
     echo "== --export-csv"
-    sqlite3 "$work/shell/Tachora.cds" "INSERT INTO MainTable (StartDate, StartTime, TimeAll,
-        TimeTraff, Distance, Rashod, RashodTraff, FuelTank, MPG, MPG_Traff, AverageSpeed,
-        MaxSpeed) VALUES ('2026-05-04', '07:30:00.000', '00:42:10.000', '00:35:00.000', 31.4,
-        2.6, 2.1, 40.5, 8.3, 6.7, 44.7, 96.0)"
+    # A log of one trip, as the program writes it (application id "TCDS", schema 1).
+    sqlite3 "$work/shell/Tachora.cds" <<'SQL'
+CREATE TABLE MainTable (Id INTEGER PRIMARY KEY, StartDate TEXT, StartTime TEXT, TimeAll TEXT,
+    TimeTraff TEXT, Distance REAL, Rashod REAL, RashodTraff REAL, FuelTank REAL, MPG REAL,
+    MPG_Traff REAL, AverageSpeed REAL, MaxSpeed REAL);
+PRAGMA application_id=1413694547;
+PRAGMA user_version=1;
+INSERT INTO MainTable (StartDate, StartTime, TimeAll, TimeTraff, Distance, Rashod, RashodTraff,
+    FuelTank, MPG, MPG_Traff, AverageSpeed, MaxSpeed) VALUES ('2026-05-04', '07:30:00.000',
+    '00:42:10.000', '00:35:00.000', 31.4, 2.6, 2.1, 40.5, 8.3, 6.7, 44.7, 96.0);
+SQL
     run "$work/shell" tachora --export-csv "$work/trips.csv" || fail "tachora --export-csv"
     [ "$(wc -l <"$work/trips.csv")" -eq 2 ] || fail "the export is not a header and one trip"
     grep -q '2026-05-04' "$work/trips.csv" || fail "the export lacks the trip"

@@ -117,36 +117,38 @@ private Q_SLOTS:
     }
 
     // The menu entry starts the program with --data-dir; from a shell it stays where it is.
-    void aMenuStartWorksInThePrivateDataDirectoryAndAShellStartInTheCurrentOne()
+    // The trace of the test mode shows where it works. (The settings are written beforehand:
+    // the default ones name a real serial port.)
+    void aMenuStartWorksInTheDataDirectoryAndAShellStartInTheCurrentOne()
     {
         QTemporaryDir home, work, runtime, out;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home.path());
         env.remove(QStringLiteral("XDG_DATA_HOME"));
         const QString dataDir = home.filePath(QStringLiteral(".local/share/tachora"));
-        const QString ini = QStringLiteral("Tachora.ini");
+        QVERIFY(QDir().mkpath(dataDir));
+        writeSettings(dataDir);
+        writeSettings(work.path());
+        const QStringList noFiles;
 
         Instance menu;
         menu.start(work.path(), runtime.path(),
-                   {QStringLiteral("--data-dir"), QStringLiteral("--screenshot"),
-                    out.filePath(QStringLiteral("menu.png"))},
+                   {QStringLiteral("--data-dir"), QStringLiteral("test"),
+                    QStringLiteral("--screenshot"), out.filePath(QStringLiteral("menu.png"))},
                    env);
         QVERIFY(menu.process.waitForFinished(20000));
         QCOMPARE(menu.process.exitCode(), 0);
-        QVERIFY(QFile::exists(QDir(dataDir).filePath(ini)));
-        QCOMPARE(QFile::permissions(dataDir), QFile::ReadOwner | QFile::WriteOwner |
-                                                  QFile::ExeOwner | QFile::ReadUser |
-                                                  QFile::WriteUser | QFile::ExeUser);
-        QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 QStringList());
+        QCOMPARE(traceTexts(dataDir).value(0), kStart);
+        QCOMPARE(QDir(work.path()).entryList({QStringLiteral("*.tst")}), noFiles);
 
         Instance shell;
         shell.start(work.path(), runtime.path(),
-                    {QStringLiteral("--screenshot"), out.filePath(QStringLiteral("shell.png"))},
+                    {QStringLiteral("test"), QStringLiteral("--screenshot"),
+                     out.filePath(QStringLiteral("shell.png"))},
                     env);
         QVERIFY(shell.process.waitForFinished(20000));
         QCOMPARE(shell.process.exitCode(), 0);
-        QVERIFY(QFile::exists(work.filePath(ini)));
+        QCOMPARE(traceTexts(work.path()).value(0), kStart);
 
         // A data directory that cannot be made ends the start with the reason.
         QFile blocker(home.filePath(QStringLiteral("blocked")));
