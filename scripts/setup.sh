@@ -12,6 +12,7 @@ PACKAGES=(
     qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6sql6-sqlite
     xvfb xauth imagemagick fonts-dejavu-core fonts-liberation dbus-daemon dbus-bin
     clang-14 libclang-rt-14-dev sqlite3 tzdata
+    lintian desktop-file-utils
 )
 
 missing_packages() {

@@ -1,6 +1,7 @@
 #include "app/TachoraApp.h"
 #include "link/SerialPortDevice.h"
 #include "platform/Clock.h"
+#include "platform/DataDir.h"
 #include "platform/RuntimeDir.h"
 #include "platform/TerminationSignals.h"
 #include "ui/LayoutScaler.h"
@@ -25,6 +26,19 @@ int main(int argc, char* argv[])
     if (!error.isEmpty()) {
         std::fprintf(stderr, "tachora: %s\n%s", qPrintable(error), Screenshot::usage());
         return 2;
+    }
+
+    // --data-dir (the menu entry passes it): work in the per-user data directory instead of
+    // the current one, which a menu start does not choose.
+    if (arguments.removeAll(QStringLiteral("--data-dir")) > 0) {
+        const QString dataDir = DataDir::path();
+        QString dataError = DataDir::ensure(dataDir);
+        if (dataError.isEmpty() && !QDir::setCurrent(dataDir))
+            dataError = QStringLiteral("cannot enter the data directory %1").arg(dataDir);
+        if (!dataError.isEmpty()) {
+            std::fprintf(stderr, "tachora: %s\n", qPrintable(dataError));
+            return 1;
+        }
     }
 
     std::unique_ptr<Clock> clock(SystemClock::fromEnvironment());

@@ -20,9 +20,9 @@ struct Instance
 {
     QProcess process;
 
-    void start(const QString& work, const QString& runtime, const QStringList& args)
+    void start(const QString& work, const QString& runtime, const QStringList& args,
+               QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("TACHORA_RUNTIME_DIR"), runtime);
         process.setProcessEnvironment(env);
@@ -114,6 +114,56 @@ private Q_SLOTS:
         ::kill(static_cast<pid_t>(third.process.processId()), SIGINT);
         QVERIFY(third.process.waitForFinished(10000));
         QCOMPARE(third.process.exitCode(), 0);
+    }
+
+    // The menu entry starts the program with --data-dir; from a shell it stays where it is.
+    // The trace of the test mode shows where it works. (The settings are written beforehand:
+    // the default ones name a real serial port.)
+    void aMenuStartWorksInTheDataDirectoryAndAShellStartInTheCurrentOne()
+    {
+        QTemporaryDir home, work, runtime, out;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.remove(QStringLiteral("XDG_DATA_HOME"));
+        const QString dataDir = home.filePath(QStringLiteral(".local/share/tachora"));
+        QVERIFY(QDir().mkpath(dataDir));
+        writeSettings(dataDir);
+        writeSettings(work.path());
+        const QStringList noFiles;
+
+        Instance menu;
+        menu.start(work.path(), runtime.path(),
+                   {QStringLiteral("--data-dir"), QStringLiteral("test"),
+                    QStringLiteral("--screenshot"), out.filePath(QStringLiteral("menu.png"))},
+                   env);
+        QVERIFY(menu.process.waitForFinished(20000));
+        QCOMPARE(menu.process.exitCode(), 0);
+        QCOMPARE(traceTexts(dataDir).value(0), kStart);
+        QCOMPARE(QDir(work.path()).entryList({QStringLiteral("*.tst")}), noFiles);
+
+        Instance shell;
+        shell.start(work.path(), runtime.path(),
+                    {QStringLiteral("test"), QStringLiteral("--screenshot"),
+                     out.filePath(QStringLiteral("shell.png"))},
+                    env);
+        QVERIFY(shell.process.waitForFinished(20000));
+        QCOMPARE(shell.process.exitCode(), 0);
+        QCOMPARE(traceTexts(work.path()).value(0), kStart);
+
+        // A data directory that cannot be made ends the start with the reason.
+        QFile blocker(home.filePath(QStringLiteral("blocked")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), blocker.fileName());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess failed;
+        failed.setProcessEnvironment(env);
+        failed.setWorkingDirectory(work.path());
+        failed.start(programPath(), {QStringLiteral("--data-dir")});
+        QVERIFY(failed.waitForFinished(20000));
+        QCOMPARE(failed.exitCode(), 1);
+        QVERIFY2(failed.readAllStandardError().contains("cannot create the data directory"),
+                 "the reason is printed");
     }
 };
 

@@ -17,7 +17,8 @@ namespace Screenshot {
 
 const char* usage()
 {
-    return "usage: tachora [test] [--screenshot FILE [--page 0-4] [--size WxH] [--delay MS]]\n";
+    return "usage: tachora [test] [--data-dir] [--screenshot FILE [--page 0-4] [--size WxH] "
+           "[--delay MS]]\n";
 }
 
 std::optional<Request> takeRequest(QStringList& arguments, QString* error)

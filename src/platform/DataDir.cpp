@@ -1,0 +1,64 @@
+#include "platform/DataDir.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace DataDir {
+
+QString resolve(const QString& xdgDataHome, const QString& home)
+{
+    // A relative $XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
+    if (QDir::isAbsolutePath(xdgDataHome))
+        return QDir(xdgDataHome).filePath(QStringLiteral("tachora"));
+    if (home.isEmpty())
+        return {};
+    return QDir(home).filePath(QStringLiteral(".local/share/tachora"));
+}
+
+QString path()
+{
+    QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty()) {
+        const passwd* entry = getpwuid(getuid());
+        if (entry && entry->pw_dir)
+            home = QFile::decodeName(entry->pw_dir);
+    }
+    return resolve(qEnvironmentVariable("XDG_DATA_HOME"), home);
+}
+
+QString ensure(const QString& dir)
+{
+    if (dir.isEmpty())
+        return QStringLiteral(
+            "no data directory: neither XDG_DATA_HOME nor a home directory is known");
+    const QByteArray native = QFile::encodeName(dir);
+    const QString parent = QFileInfo(dir).absolutePath();
+    if (!QDir().mkpath(parent))
+        return QStringLiteral("cannot create the data directory %1: %2 cannot be made")
+            .arg(dir, parent);
+    if (::mkdir(native.constData(), 0700) == 0) {
+        // The umask may have taken more than group and other bits.
+        if (::chmod(native.constData(), 0700) != 0)
+            return QStringLiteral("cannot set the mode of the data directory %1: %2")
+                .arg(dir, QString::fromLocal8Bit(std::strerror(errno)));
+        return {};
+    }
+    const int error = errno;
+    struct stat st
+    {
+    };
+    if (error == EEXIST && ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return {};
+    if (error == EEXIST)
+        return QStringLiteral("the data directory %1 is not a directory").arg(dir);
+    return QStringLiteral("cannot create the data directory %1: %2")
+        .arg(dir, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+} // namespace DataDir
