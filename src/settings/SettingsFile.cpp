@@ -353,6 +353,32 @@ QByteArray SettingsFile::settingsFileContents(const SettingsState& state)
     return Win1251::encodeLines(lines);
 }
 
+QStringList SettingsFile::readFrom(QIODevice& device, SettingsState& state)
+{
+    QStringList problems;
+    try {
+        readSettings(device, state, problems);
+    } catch (const SettingsFileError& error) {
+        problems << error.message();
+    }
+    // The reading may have stopped before the rate's line.
+    if (takeDefaultRateIfUnset(state)) {
+        problems << SettingsFileError(kSettingsFileName, 0,
+                                      QStringLiteral("no baud rate was read; %1 is used")
+                                          .arg(state.baudRate()))
+                        .message();
+    }
+    return problems;
+}
+
+QStringList SettingsFile::readSettingsBytes(const QByteArray& bytes, SettingsState& state)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return readFrom(buffer, state);
+}
+
 SettingsFile::LoadResult SettingsFile::loadSettings(SettingsState& state) const
 {
     LoadResult result;
@@ -364,16 +390,7 @@ SettingsFile::LoadResult SettingsFile::loadSettings(SettingsState& state) const
     QFile file(settingsFilePath());
     if (file.open(QIODevice::ReadOnly)) {
         if (!file.peek(1).isEmpty()) {
-            try {
-                readSettings(file, state, result.problems);
-            } catch (const SettingsFileError& error) {
-                result.problems << error.message();
-            }
-            // The reading may have stopped before the rate's line.
-            if (takeDefaultRateIfUnset(state)) {
-                result.problems << problem(
-                    QStringLiteral("no baud rate was read; %1 is used").arg(state.baudRate()));
-            }
+            result.problems = readFrom(file, state);
             return result;
         }
         // An empty file (as a full disk may leave one) is not taken for the user's choice of

@@ -56,6 +56,10 @@ public:
     // SettingsState::kDefaultBaudRate, reported, and the reading goes on.
     LoadResult loadSettings(SettingsState& state) const;
 
+    // Reads the bytes of a settings file into the state as loadSettings() reads an existing,
+    // non-empty file; returns what the user must be told.
+    static QStringList readSettingsBytes(const QByteArray& bytes, SettingsState& state);
+
     // Writes the settings file anew from the state, all or nothing: every byte is written
     // and on disk before the new file replaces the old one; on any failure the old file
     // stays as it was and SettingsFileError is thrown.
@@ -72,5 +76,7 @@ public:
     static QByteArray settingsFileContents(const SettingsState& state);
 
 private:
+    static QStringList readFrom(class QIODevice& device, SettingsState& state);
+
     QString m_directory;
 };
