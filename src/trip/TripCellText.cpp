@@ -1,6 +1,7 @@
 #include "trip/TripCellText.h"
 
 #include "common/NumberFormat.h"
+#include "trip/TripFieldLimits.h"
 #include "trip/TripLogColumn.h"
 
 #include <cstdlib>
@@ -206,8 +207,10 @@ QStringList TripCellText::widestTexts(int column) const
     case TripLogColumn::TimeTraff:
         for (int h = 0; h < 24; ++h)
             texts << durationText((h * 3600 + 58 * 60 + 58) * 1000LL);
+        // A moving time may take every hour up to its bound.
         if (column == TripLogColumn::TimeTraff)
-            texts << durationText((99 * 3600 + 58 * 60 + 58) * 1000LL);
+            texts << durationText(TripFieldLimits::kMaxMovingTimeMs / kMsPerHour * kMsPerHour +
+                                  (58 * 60 + 58) * 1000LL);
         break;
     default:
         break;

@@ -22,7 +22,8 @@ public:
     QString display(const TripRecord& record, int column) const;
     QString edit(const TripRecord& record, int column) const;
     // Texts the cells of a date or time column may show, among them the widest the locale
-    // writes (every day of a year, every hour); none for the other columns.
+    // writes (every day of a year, every hour of the day, a moving time at its bound); none for
+    // the other columns.
     QStringList widestTexts(int column) const;
 
     // The formats the texts are written in, which the edits are read back with.

@@ -22,8 +22,6 @@ public:
     TripGrid(TripLogModel& model, QWidget* parent = nullptr);
 
     QAction* deleteAction() const { return m_deleteAction; }
-    // The width a cell of the column has for its text.
-    int textRoom(int column) const;
     // Asks "Delete record?"; on Yes removes the current row. Returns whether it was removed.
     bool deleteCurrentRecord();
 
@@ -34,6 +32,8 @@ protected:
 private:
     void fitToFont();
     void fitTimeColumns();
+    // The width a cell of the column has for its text.
+    int textRoom(int column) const;
 
     TripLogModel& m_model;
     QAction* m_deleteAction = nullptr;
