@@ -234,7 +234,7 @@ int main(int argc, char** argv)
           "goal < 20 ms");
 
     DisplayState display;
-    TripStatistics statistics(log, display, clock);
+    TripStatistics statistics(log, display, clock, errors);
     const auto chooseMonth = [&] {
         display.setIndex(DisplayId::RadioGroup1, 0);
         QElapsedTimer timer;
@@ -247,12 +247,20 @@ int main(int argc, char** argv)
     const auto gridOfAll = [&] {
         QElapsedTimer timer;
         timer.start();
-        TripLogModel model(log);
+        volatile auto rows = log.records().size();
+        (void)rows;
+        return msSince(timer);
+    };
+    print("all 100 000 trips read (the grid once did)", measure(5, gridOfAll), 5, "");
+    const auto gridFirstPage = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        TripLogModel model(log, errors);
         volatile int rows = model.rowCount();
         (void)rows;
         return msSince(timer);
     };
-    print("grid of all 100 000 trips (model reload)", measure(5, gridOfAll), 5, "");
+    print("grid model: its first page read", measure(9, gridFirstPage), 9, "");
 
     log.close();
     const qint64 size = QFileInfo(path).size();

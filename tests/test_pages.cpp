@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -209,6 +210,8 @@ private Q_SLOTS:
     void focusFollowsTheDesignedOrder();
     void saveButtonWritesTheSettingsOrReportsWhyNot();
     void gridListsNewestFirstAndWritesEditsToTheLog();
+    void dateAndTimeCellsFitTheirColumnsInAnyLocale_data();
+    void dateAndTimeCellsFitTheirColumnsInAnyLocale();
     void deletingARecordAsksFirst_data();
     void deletingARecordAsksFirst();
     void clearButtonEmptiesTheLog();
@@ -551,8 +554,13 @@ void TestPages::gridListsNewestFirstAndWritesEditsToTheLog()
     QAbstractItemModel* model = grid->model();
     QCOMPARE(model->rowCount(), 3);
     QCOMPARE(model->columnCount(), int(TripLogModel::ColumnCount));
-    for (int column = 0; column < TripLogModel::ColumnCount; ++column)
-        QCOMPARE(grid->columnWidth(column), TripLogModel::columnWidth(column));
+    // The designed widths; a date or time column may be wider where its locale needs it.
+    for (int column = 0; column < TripLogModel::ColumnCount; ++column) {
+        if (column <= TripLogModel::TimeTraff)
+            QCOMPARE_GE(grid->columnWidth(column), TripLogModel::columnWidth(column));
+        else
+            QCOMPARE(grid->columnWidth(column), TripLogModel::columnWidth(column));
+    }
     auto distanceAt = [model](int row) {
         return model->index(row, TripLogModel::Distance).data().toString();
     };
@@ -578,6 +586,73 @@ void TestPages::gridListsNewestFirstAndWritesEditsToTheLog()
     QCOMPARE(records[1].record.startTime, std::optional<QTime>(QTime(8, 0)));
     QCOMPARE(records[1].record.distance, std::optional<double>(25.5));
     QCOMPARE(records[0].record.distance, std::optional<double>(30));
+
+    // A value the column does not take: refused, and the user is told what it takes.
+    grid->setCurrentIndex(model->index(0, TripLogModel::MaxSpeed));
+    QTest::keyClick(grid, Qt::Key_F2);
+    editor = grid->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "1e300");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!editor);
+    QCOMPARE(model->index(0, TripLogModel::MaxSpeed).data().toString(), QStringLiteral("90"));
+    QVERIFY(f.app->errors().isShown(
+        QStringLiteral("Trip grid, column \"Макс.Скор.\": \"1e300\" is not taken; the column "
+                       "takes a speed from 0 to 400 km/h.")));
+}
+
+void TestPages::dateAndTimeCellsFitTheirColumnsInAnyLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("first"); // the texts of the first row's date and times
+    QTest::newRow("C") << QLocale::c()
+                       << QStringList{"28 Dec 2026", "23:58:58", "23:58:58", "125:58:58"};
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates)
+                           << QStringList{"12/28/26", "11:58:58 PM", "23:58:58", "125:58:58"};
+    QTest::newRow("ru_RU") << QLocale(QLocale::Russian, QLocale::Russia)
+                           << QStringList{"28.12.2026", "23:58:58", "23:58:58", "125:58:58"};
+}
+
+void TestPages::dateAndTimeCellsFitTheirColumnsInAnyLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, first);
+    QTemporaryDir dir;
+    FakeClock clock;
+    ErrorReporter errors;
+    TripLog log(dir.filePath(TripLog::defaultFileName()), clock, errors);
+    log.open();
+    // A trip in every month, late in the day, moving for more than 100 h.
+    QList<TripRecord> trips;
+    for (int month = 1; month <= 12; ++month) {
+        TripRecord r = trip(QDate(2026, month, 28), QTime(23, 58, 58), 10);
+        r.timeAll = QTime(23, 58, 58);
+        r.timeTraffMs = ((month + 113) * 3600 + 58 * 60 + 58) * 1000LL;
+        trips << r;
+    }
+    QVERIFY(log.append(trips));
+    TripLogModel model(log, errors);
+    model.setLocale(locale);
+    TripGrid grid(model);
+
+    QStringList firstRow;
+    // Newer locale data writes a narrow no-break space before "PM".
+    for (int column = TripLogModel::StartDate; column <= TripLogModel::TimeTraff; ++column)
+        firstRow << model.index(0, column).data().toString().replace(QChar(0x202f), u' ');
+    QCOMPARE(firstRow, first);
+    // The style elides a text wider than its cell less the grid line and a margin either side.
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    const QFontMetrics metrics(grid.font());
+    for (int column = TripLogModel::StartDate; column <= TripLogModel::TimeTraff; ++column) {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QString text = model.index(row, column).data().toString();
+            QVERIFY2(
+                metrics.horizontalAdvance(text) + 1 + 2 * margin <= grid.columnWidth(column),
+                qPrintable(QStringLiteral("%1 in %2 px").arg(text).arg(grid.columnWidth(column))));
+        }
+    }
+    QCOMPARE(errors.reportCount(), 0);
 }
 
 void TestPages::deletingARecordAsksFirst_data()

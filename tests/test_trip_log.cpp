@@ -149,6 +149,15 @@ QList<QDateTime> starts(const QList<TripLogEntry>& entries)
     return list;
 }
 
+// The ids of the model's rows, in their order.
+QList<qint64> ids(const TripLogModel& model)
+{
+    QList<qint64> list;
+    for (int row = 0; row < model.rowCount(); ++row)
+        list << model.idAt(row);
+    return list;
+}
+
 // A small file system of its own (tmpfs) for a full disk or a read-only directory; a
 // read-only mount holds even for root, who ignores permissions. Mounting needs root: a test
 // that needs it is skipped where it cannot mount.
@@ -419,9 +428,11 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path()));
         QCOMPARE(changed.size(), 1);
 
+        QSignalSpy appended(m_log.get(), &TripLog::tripsAppended);
         QVERIFY(m_log->append(trip(kToday, QTime(9, 0), 44.0)));
         QVERIFY(QFile::exists(path()));
-        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(appended.size(), 1);
         ErrorReporter errors;
         QCOMPARE(nextStart(errors)->records().size(), 1);
     }
@@ -874,6 +885,11 @@ private Q_SLOTS:
                                  summaryTrip(std::nullopt, std::nullopt, std::nullopt,
                                              std::nullopt)}
             << QStringList{"2.0", "20.0", "10.0", "100", "30.0"};
+        QTest::newRow("stored values outside their range count as empty")
+            << QList<TripRecord>{summaryTrip(2.0, 20.0, 60.0, 100.0),
+                                 summaryTrip(1e300, -5.0, qQNaN(), 1e300),
+                                 summaryTrip(qInf(), 1e300, 401.0, -1.0)}
+            << QStringList{"2.0", "20.0", "10.0", "100", "20.0"};
         QTest::newRow("halves go away from zero")
             << QList<TripRecord>{summaryTrip(0.25, 2.0, 60.5, 50.0),
                                  summaryTrip(0.0, 0.0, 60.0, 0.0)}
@@ -917,7 +933,7 @@ private Q_SLOTS:
             QVERIFY(m_log->append(trip(kToday.addDays(-d), QTime(12, 0))));
 
         DisplayState display;
-        TripStatistics statistics(*m_log, display, m_clock);
+        TripStatistics statistics(*m_log, display, m_clock, *m_errors);
         m_clock.dateTime = now;
         // Another item first, so that the item under test is a change.
         display.setIndex(DisplayId::RadioGroup1, item == 1 ? 2 : 1);
@@ -959,7 +975,7 @@ private Q_SLOTS:
         QVERIFY(m_log->append(earlier));
 
         DisplayState display;
-        TripStatistics statistics(*m_log, display, m_clock);
+        TripStatistics statistics(*m_log, display, m_clock, *m_errors);
         display.setIndex(DisplayId::RadioGroup1, item == 2 ? 3 : 2);
         display.setIndex(DisplayId::RadioGroup1, item);
         QCOMPARE(
@@ -975,7 +991,7 @@ private Q_SLOTS:
         m_log->open();
         QVERIFY(m_log->append(trip(kToday, QTime(8, 0))));
         DisplayState display;
-        TripStatistics statistics(*m_log, display, m_clock);
+        TripStatistics statistics(*m_log, display, m_clock, *m_errors);
         m_clock.dateTime = QDateTime(kToday, QTime(23, 59));
         display.setIndex(DisplayId::RadioGroup1, 1);
         QCOMPARE(statistics.model().rowCount(), 1);
@@ -1000,7 +1016,7 @@ private Q_SLOTS:
         for (int h : {7, 9, 18})
             QVERIFY(m_log->append(trip(kToday, QTime(h, 0))));
         DisplayState display;
-        TripStatistics statistics(*m_log, display, m_clock);
+        TripStatistics statistics(*m_log, display, m_clock, *m_errors);
         display.setIndex(DisplayId::RadioGroup1, 1);
         const TripLogFilter filter = statistics.filter();
 
@@ -1030,7 +1046,7 @@ private Q_SLOTS:
         r.averageSpeed = 59.5;
         r.maxSpeed = 80.5;
         QVERIFY(m_log->append(r));
-        TripLogModel model(*m_log);
+        TripLogModel model(*m_log, *m_errors);
 
         QStringList display, edit, align, titles, widths;
         for (int c = 0; c < model.columnCount(); ++c) {
@@ -1073,6 +1089,14 @@ private Q_SLOTS:
             << Edit([](TripRecord& r) { r.maxSpeed = 80.5; });
         QTest::newRow("a number, not a text") << int(TripLogModel::AverageSpeed) << QVariant(47)
                                               << Edit([](TripRecord& r) { r.averageSpeed = 47.0; });
+        QTest::newRow("a speed at its bound") << int(TripLogModel::MaxSpeed) << QVariant("400")
+                                              << Edit([](TripRecord& r) { r.maxSpeed = 400.0; });
+        QTest::newRow("a distance at its bound")
+            << int(TripLogModel::Distance) << QVariant("100000")
+            << Edit([](TripRecord& r) { r.distance = 100000.0; });
+        QTest::newRow("a moving time at its bound")
+            << int(TripLogModel::TimeTraff) << QVariant("999:59:59")
+            << Edit([](TripRecord& r) { r.timeTraffMs = 3599999000LL; });
         QTest::newRow("moving time past 24 h")
             << int(TripLogModel::TimeTraff) << QVariant("26:30:00")
             << Edit([](TripRecord& r) { r.timeTraffMs = 26 * 3600000LL + 30 * 60000; });
@@ -1095,7 +1119,7 @@ private Q_SLOTS:
         m_log->open();
         const TripRecord original = trip(kToday, QTime(8, 0, 0, 125));
         QVERIFY(m_log->append(original));
-        TripLogModel model(*m_log);
+        TripLogModel model(*m_log, *m_errors);
         const qint64 id = model.idAt(0);
 
         QVERIFY(model.setData(model.index(0, column), value));
@@ -1105,34 +1129,72 @@ private Q_SLOTS:
         ErrorReporter errors;
         QCOMPARE(nextStart(errors)->record(id).value_or(TripLogEntry()).record, expected);
         QCOMPARE(model.index(0, column).data().toString(),
-                 TripLogModel(*m_log).index(0, column).data().toString());
+                 TripLogModel(*m_log, *m_errors).index(0, column).data().toString());
     }
 
-    void badCellTextIsRefusedAndNothingIsWritten_data()
+    void aValueTheColumnDoesNotTakeIsRefusedAndTheMessageSaysWhat_data()
     {
         QTest::addColumn<int>("column");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("letters for a distance") << int(TripLogModel::Distance) << "12,5 km";
-        QTest::newRow("not a number") << int(TripLogModel::Mpg) << "nan";
-        QTest::newRow("no such day") << int(TripLogModel::StartDate) << "31 Feb 2026";
-        QTest::newRow("a start time past midnight") << int(TripLogModel::StartTime) << "24:00:00";
-        QTest::newRow("a trip time of 24 h") << int(TripLogModel::TimeAll) << "24:00:00";
-        QTest::newRow("minutes past 59") << int(TripLogModel::TimeTraff) << "1:75:00";
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("takes");
+        const QString distance = QStringLiteral("a distance from 0 to 100000 km");
+        const QString consumption = QStringLiteral("a consumption from 0 to 10000 l/100 km");
+        const QString speed = QStringLiteral("a speed from 0 to 400 km/h");
+        const QString date = QStringLiteral("a date from 1 Jan 1900 to 31 Dec 9999, written as "
+                                            "the column shows it or as YYYY-MM-DD");
+        const QString moving = QStringLiteral("a moving time from 00:00:00 to 999:59:59");
+        QTest::newRow("letters for a distance")
+            << int(TripLogModel::Distance) << QVariant("12,5 km") << distance;
+        QTest::newRow("a distance past 100 000 km")
+            << int(TripLogModel::Distance) << QVariant("100000.1") << distance;
+        QTest::newRow("a negative distance")
+            << int(TripLogModel::Distance) << QVariant("-0.5") << distance;
+        QTest::newRow("fuel past 10 000 l")
+            << int(TripLogModel::Rashod) << QVariant("10001")
+            << QStringLiteral("an amount of fuel from 0 to 10000 l");
+        QTest::newRow("not a number") << int(TripLogModel::Mpg) << QVariant("nan") << consumption;
+        QTest::newRow("an infinite number, as a number")
+            << int(TripLogModel::MpgTraff) << QVariant(qInf()) << consumption;
+        QTest::newRow("a maximum speed of 1e300")
+            << int(TripLogModel::MaxSpeed) << QVariant("1e300") << speed;
+        QTest::newRow("an average speed past 400 km/h, as a number")
+            << int(TripLogModel::AverageSpeed) << QVariant(400.5) << speed;
+        QTest::newRow("no such day")
+            << int(TripLogModel::StartDate) << QVariant("31 Feb 2026") << date;
+        QTest::newRow("a year before 1900")
+            << int(TripLogModel::StartDate) << QVariant("1899-12-31") << date;
+        QTest::newRow("a start time past midnight")
+            << int(TripLogModel::StartTime) << QVariant("24:00:00")
+            << QStringLiteral("a time of day from 00:00:00 to 23:59:59");
+        QTest::newRow("a trip time of 24 h")
+            << int(TripLogModel::TimeAll) << QVariant("24:00:00")
+            << QStringLiteral("a trip time from 00:00:00 to 23:59:59 (whole days are not kept)");
+        QTest::newRow("minutes past 59")
+            << int(TripLogModel::TimeTraff) << QVariant("1:75:00") << moving;
+        QTest::newRow("a moving time of 1000 h")
+            << int(TripLogModel::TimeTraff) << QVariant("1000:00:00") << moving;
     }
-    void badCellTextIsRefusedAndNothingIsWritten()
+    void aValueTheColumnDoesNotTakeIsRefusedAndTheMessageSaysWhat()
     {
         QFETCH(int, column);
-        QFETCH(QString, text);
+        QFETCH(QVariant, value);
+        QFETCH(QString, takes);
         m_log->open();
         const TripRecord original = trip(kToday, QTime(8, 0));
         QVERIFY(m_log->append(original));
-        TripLogModel model(*m_log);
+        ErrorReporter errors;
+        TripLogModel model(*m_log, errors);
         QSignalSpy changed(&model, &TripLogModel::dataChanged);
 
-        QVERIFY(!model.setData(model.index(0, column), text));
+        QVERIFY(!model.setData(model.index(0, column), value));
 
         QCOMPARE(changed.size(), 0);
         QCOMPARE(m_log->records().value(0).record, original);
+        QCOMPARE(
+            errors.shownMessages(),
+            QStringList{QStringLiteral("Trip grid, column \"%1\": \"%2\" is not taken; the "
+                                       "column takes %3.")
+                            .arg(TripLogModel::title(column).trimmed(), value.toString(), takes)});
     }
 
     void editingTheStartMovesTheRowOrTakesItOutOfThePeriod()
@@ -1141,10 +1203,11 @@ private Q_SLOTS:
         for (int h : {7, 9, 18})
             QVERIFY(m_log->append(trip(kToday, QTime(h, 0))));
         QVERIFY(m_log->append(trip(kToday.addDays(-2), QTime(12, 0))));
-        TripLogModel model(*m_log);
+        TripLogModel model(*m_log, *m_errors);
         model.setFilter(TripLogFilter(TripLogFilter::Period::Week, kToday));
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy reset(&model, &TripLogModel::modelReset);
         const qint64 earliest = model.idAt(3);
         const qint64 seven = model.idAt(2);
 
@@ -1159,6 +1222,7 @@ private Q_SLOTS:
         QCOMPARE(m_log->records().size(), 4);
         QVERIFY(model.setData(model.index(0, TripLogModel::StartDate), ""));
         QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(reset.size(), 0);
     }
 
     void removingRowsDeletesTheTripsFromTheFile()
@@ -1166,15 +1230,19 @@ private Q_SLOTS:
         m_log->open();
         for (int h : {7, 9, 18})
             QVERIFY(m_log->append(trip(kToday, QTime(h, 0))));
-        TripLogModel model(*m_log);
+        TripLogModel model(*m_log, *m_errors);
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy reset(&model, &TripLogModel::modelReset);
+        QSignalSpy removed(&model, &TripLogModel::rowsRemoved);
         const qint64 kept = model.idAt(2);
 
         QVERIFY(model.removeRows(0, 2));
         QVERIFY(!model.removeRows(1, 1));
 
         QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(removed.size(), 2);
         ErrorReporter errors;
         const QList<TripLogEntry> left = nextStart(errors)->records();
         QCOMPARE(left.size(), 1);
@@ -1184,7 +1252,7 @@ private Q_SLOTS:
     void theModelStaysConsistentThroughEveryChangeOfTheLog()
     {
         m_log->open();
-        TripLogModel model(*m_log);
+        TripLogModel model(*m_log, *m_errors);
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         for (int d = 0; d < 10; ++d)
@@ -1201,6 +1269,141 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 0);
         model.setFilter({});
         QCOMPARE(model.rowCount(), 0);
+    }
+
+    void pagesAndPlacesFollowTheIndexOrderEmptyAndOddStartsIncluded()
+    {
+        m_log->open();
+        TripRecord noTime = trip(kToday, QTime(8, 0));
+        noTime.startTime.reset();
+        TripRecord noDate = trip(kToday, QTime(9, 0));
+        noDate.startDate.reset();
+        TripRecord neither = noDate;
+        neither.startTime.reset();
+        QVERIFY(m_log->append(QList<TripRecord>{
+            neither, trip(kToday, QTime(8, 0)), noDate, trip(kToday.addDays(-1), QTime(7, 0)),
+            noTime, trip(kToday, QTime(8, 0)), neither, trip(kToday, QTime(6, 0)), noTime}));
+        {
+            // A start edited by hand into something that is no date sorts by its text.
+            RawFile raw(path());
+            raw.column(
+                QStringLiteral("UPDATE MainTable SET StartDate = '2026-12-09x' WHERE Id = 8"));
+        }
+
+        for (const int item : {0, 2}) {
+            const TripLogFilter filter = TripLogFilter::fromItem(item, kToday);
+            const QList<TripLogEntry> all = m_log->records(filter);
+            QCOMPARE(all.size(), item == 0 ? 9 : 6);
+            QList<TripLogEntry> paged = m_log->records(filter, 0, 2);
+            while (paged.size() < all.size()) {
+                const QList<TripLogEntry> page = m_log->recordsAfter(filter, paged.last().id, 2);
+                QVERIFY(!page.isEmpty());
+                paged += page;
+            }
+            QCOMPARE(paged, all);
+            QCOMPARE(m_log->recordsAfter(filter, all.last().id, 2), QList<TripLogEntry>());
+            for (qsizetype row = 0; row < all.size(); ++row) {
+                const auto place = m_log->place(all[row].id, filter);
+                QVERIFY(place);
+                QCOMPARE(place->row, row);
+                QCOMPARE(place->entry, all[row]);
+            }
+        }
+        QVERIFY(!m_log->place(3, TripLogFilter::fromItem(2, kToday)));
+    }
+
+    void aNewTripGoesInAtItsRowWithoutAReset_data()
+    {
+        QTest::addColumn<int>("item");                // of RadioGroup1
+        QTest::addColumn<QList<TripRecord>>("trips"); // written together
+        QTest::addColumn<QList<int>>("rows");         // where they go in, in the order they do
+
+        // The log: today 18:00, 9:00, 7:00, 2 days ago 12:00, 10 days ago 8:00.
+        QTest::newRow("the newest trip: first")
+            << 0 << QList<TripRecord>{trip(kToday, QTime(20, 0))} << QList<int>{0};
+        QTest::newRow("between two trips of today")
+            << 0 << QList<TripRecord>{trip(kToday, QTime(8, 0))} << QList<int>{2};
+        QTest::newRow("a trip of an earlier day")
+            << 0 << QList<TripRecord>{trip(kToday.addDays(-3), QTime(23, 0))} << QList<int>{4};
+        QTest::newRow("the same start as a trip there: the later trip first")
+            << 0 << QList<TripRecord>{trip(kToday, QTime(9, 0), 12.0)} << QList<int>{1};
+        QTest::newRow("within the week")
+            << 2 << QList<TripRecord>{trip(kToday.addDays(-1), QTime(8, 0))} << QList<int>{3};
+        QTest::newRow("outside the week: no row")
+            << 2 << QList<TripRecord>{trip(kToday.addDays(-8), QTime(8, 0))} << QList<int>{};
+        QTest::newRow("kept trips written together, in any order")
+            << 0
+            << QList<TripRecord>{trip(kToday.addDays(-2), QTime(6, 0)), trip(kToday, QTime(23, 0)),
+                                 trip(kToday, QTime(8, 0))}
+            << QList<int>{0, 3, 6};
+    }
+    void aNewTripGoesInAtItsRowWithoutAReset()
+    {
+        QFETCH(int, item);
+        QFETCH(QList<TripRecord>, trips);
+        QFETCH(QList<int>, rows);
+        m_log->open();
+        QVERIFY(m_log->append(
+            QList<TripRecord>{trip(kToday.addDays(-10), QTime(8, 0)), trip(kToday, QTime(9, 0)),
+                              trip(kToday.addDays(-2), QTime(12, 0)), trip(kToday, QTime(18, 0)),
+                              trip(kToday, QTime(7, 0))}));
+        TripLogModel model(*m_log, *m_errors);
+        model.setFilter(TripLogFilter::fromItem(item, kToday));
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy reset(&model, &TripLogModel::modelReset);
+        QSignalSpy inserted(&model, &TripLogModel::rowsInserted);
+
+        QVERIFY(m_log->appendOnce(trips));
+
+        QCOMPARE(reset.size(), 0);
+        QList<int> insertedRows;
+        for (const QList<QVariant>& args : inserted) {
+            QCOMPARE(args.at(1).toInt(), args.at(2).toInt());
+            insertedRows << args.at(1).toInt();
+        }
+        QCOMPARE(insertedRows, rows);
+        TripLogModel fresh(*m_log, *m_errors);
+        fresh.setFilter(model.filter());
+        QCOMPARE(ids(model), ids(fresh));
+    }
+
+    void aLongLogIsReadAPageAtATimeAndATripBeyondThePageComesWithIt()
+    {
+        m_log->open();
+        QList<TripRecord> older;
+        for (int i = 0; i < 2 * TripLogModel::kFetchSize + 50; ++i)
+            older << trip(kToday.addDays(-1 - i / 3), QTime(8 + i % 3 * 4, 0));
+        QVERIFY(m_log->append(older));
+        // No QAbstractItemModelTester here: it fetches every page at once.
+        TripLogModel model(*m_log, *m_errors);
+        QSignalSpy reset(&model, &TripLogModel::modelReset);
+        QCOMPARE(model.rowCount(), TripLogModel::kFetchSize);
+        QVERIFY(model.canFetchMore({}));
+
+        // Older than every row read: it waits for its page. The newest goes first at once.
+        QVERIFY(m_log->append(trip(kToday.addDays(-400), QTime(8, 0))));
+        QCOMPARE(model.rowCount(), TripLogModel::kFetchSize);
+        QVERIFY(m_log->append(trip(kToday, QTime(8, 0))));
+        QCOMPARE(model.rowCount(), TripLogModel::kFetchSize + 1);
+        QCOMPARE(model.index(0, TripLogModel::StartDate).data(Qt::EditRole).toString(),
+                 QStringLiteral("9 Dec 2026"));
+        // Moved past the rows read, a row leaves them, and comes back with its page.
+        const qint64 moved = model.idAt(1);
+        QVERIFY(model.setData(model.index(1, TripLogModel::StartDate), "2026-01-01"));
+        QCOMPARE(model.rowCount(), TripLogModel::kFetchSize);
+        QCOMPARE(model.idAt(1), m_log->records().value(1).id);
+        QVERIFY(model.removeRows(0, 1));
+
+        while (model.canFetchMore({}))
+            model.fetchMore({});
+        QCOMPARE(reset.size(), 0);
+        QList<qint64> all;
+        for (const TripLogEntry& e : m_log->records())
+            all << e.id;
+        QCOMPARE(ids(model), all);
+        QCOMPARE(all.size(), older.size() + 1);
+        QVERIFY(all.contains(moved));
     }
 
     // ---- durability

@@ -58,7 +58,7 @@ TachoraApp::TachoraApp(Clock& clock, Paths paths, std::unique_ptr<SerialPortDevi
     m_tripSaver = std::make_unique<TripSaver>(*m_tripLog, *m_errors);
     m_trip = std::make_unique<TripComputer>(m_poller->readings(), *m_settings, *m_display, m_clock,
                                             *m_errors, *m_tripSaver);
-    m_statistics = std::make_unique<TripStatistics>(*m_tripLog, *m_display, m_clock);
+    m_statistics = std::make_unique<TripStatistics>(*m_tripLog, *m_display, m_clock, *m_errors);
     m_poller->setTripHooks(m_trip.get());
     m_needle = std::make_unique<NeedleAnimation>(*m_display);
     m_navigation = std::make_unique<Navigation>(*m_display);

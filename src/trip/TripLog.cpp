@@ -234,6 +234,55 @@ int primaryResultCode(const QSqlError& error)
     return ok ? (code & 0xff) : -1;
 }
 
+// The conditions of the period filter on StartDate, with their values in order.
+void filterConditions(const TripLogFilter& filter, QStringList& conditions, QVariantList& values)
+{
+    if (const auto first = filter.firstDate()) {
+        conditions << QStringLiteral("StartDate >= ?");
+        values << dateText(*first);
+    }
+    if (const auto last = filter.lastDate()) {
+        conditions << QStringLiteral("StartDate <= ?");
+        values << dateText(*last);
+    }
+}
+
+// The records that come before the one with these stored start texts and this id in index
+// order: later date first, then later time, then the higher id; an empty field sorts last (SQLite
+// orders NULL below every value). The values of the placeholders are appended in their order.
+// Where the date is set, a range on it leads, so that the index is searched, not scanned.
+QString precedingCondition(const QVariant& date, const QVariant& time, qint64 id,
+                           QVariantList& values)
+{
+    QString sql;
+    if (date.isNull()) {
+        sql = QStringLiteral("(StartDate IS NOT NULL OR (StartDate IS NULL AND ");
+    } else {
+        sql = QStringLiteral("StartDate >= ? AND (StartDate > ? OR (StartDate = ? AND ");
+        values << date << date << date;
+    }
+    if (time.isNull()) {
+        sql += QStringLiteral("(StartTime IS NOT NULL OR Id > ?)");
+        values << id;
+    } else {
+        sql += QStringLiteral("(StartTime > ? OR (StartTime = ? AND Id > ?))");
+        values << time << time << id;
+    }
+    return sql + QStringLiteral("))");
+}
+
+// Among records of the same start date, those that come after the one with this stored start
+// time and id: an earlier time, no time (sorted last), or the same time and a lower id.
+QString followingTimeCondition(const QVariant& time, qint64 id, QVariantList& values)
+{
+    if (time.isNull()) {
+        values << id;
+        return QStringLiteral("(StartTime IS NULL AND Id < ?)");
+    }
+    values << time << time << id;
+    return QStringLiteral("(StartTime < ? OR StartTime IS NULL OR (StartTime = ? AND Id < ?))");
+}
+
 } // namespace
 
 // Failures inside its scope go to writeProblem() instead of the ErrorReporter.
@@ -729,11 +778,14 @@ bool TripLog::insert(const QList<TripRecord>& records, bool once)
     bool ok = q.prepare(insert + (once ? unlessHeld : values));
     if (!ok)
         reportFailure(what, reasonOf(q.lastError()));
+    QList<qint64> ids;
     for (qsizetype i = 0; ok && i < records.size(); ++i) {
         bindRecord(q, records[i]);
         if (once)
             bindRecord(q, records[i]);
         ok = execPrepared(q, what);
+        if (ok && (!once || q.numRowsAffected() == 1))
+            ids << q.lastInsertId().toLongLong();
     }
     if (several) {
         if (ok)
@@ -742,8 +794,8 @@ bool TripLog::insert(const QList<TripRecord>& records, bool once)
             rollback();
         }
     }
-    if (ok)
-        Q_EMIT changed();
+    if (ok && !ids.isEmpty())
+        Q_EMIT tripsAppended(ids);
     return ok;
 }
 
@@ -767,7 +819,7 @@ bool TripLog::update(qint64 id, const TripRecord& record)
     q.addBindValue(id);
     if (!execPrepared(q, tr("cannot change the trip")) || q.numRowsAffected() != 1)
         return false;
-    Q_EMIT changed();
+    Q_EMIT tripUpdated(id);
     return true;
 }
 
@@ -800,7 +852,7 @@ bool TripLog::remove(const QList<qint64>& ids)
         rollback();
         return false;
     }
-    Q_EMIT changed();
+    Q_EMIT tripsRemoved(ids);
     return true;
 }
 
@@ -822,23 +874,75 @@ bool TripLog::clear()
 
 QList<TripLogEntry> TripLog::records(const TripLogFilter& filter) const
 {
+    return records(filter, 0, -1);
+}
+
+QList<TripLogEntry> TripLog::records(const TripLogFilter& filter, qsizetype offset,
+                                     qsizetype limit) const
+{
+    QStringList conditions;
+    QVariantList values;
+    filterConditions(filter, conditions, values);
+    return select(conditions, values, offset, limit);
+}
+
+QList<TripLogEntry> TripLog::recordsAfter(const TripLogFilter& filter, qint64 id,
+                                          qsizetype limit) const
+{
+    if (!readable())
+        return {};
+    QSqlQuery q(m_db);
+    if (!q.prepare(QStringLiteral("SELECT StartDate, StartTime FROM MainTable WHERE Id = ?"))) {
+        reportFailure(tr("cannot be read"), reasonOf(q.lastError()));
+        return {};
+    }
+    q.addBindValue(id);
+    if (!execPrepared(q, tr("cannot be read")) || !q.next())
+        return {};
+    const QVariant date = q.value(0);
+    const QVariant time = q.value(1);
+    q.finish();
+
+    // Records without a date come after all others; the rest are searched in the index from the
+    // record's date down.
+    QStringList conditions;
+    QVariantList values;
+    filterConditions(filter, conditions, values);
+    QVariantList timeValues;
+    const QString sameDate = followingTimeCondition(time, id, timeValues);
+    if (date.isNull()) {
+        conditions << QStringLiteral("StartDate IS NULL AND ") + sameDate;
+        values += timeValues;
+        return select(conditions, values, 0, limit);
+    }
+    conditions << QStringLiteral("StartDate <= ? AND (StartDate < ? OR (StartDate = ? AND ") +
+                      sameDate + QStringLiteral("))");
+    values << date << date << date;
+    values += timeValues;
+    QList<TripLogEntry> list = select(conditions, values, 0, limit);
+    // A period passes no record without a date.
+    if (filter.isAll() && (limit < 0 || list.size() < limit)) {
+        list += select({QStringLiteral("StartDate IS NULL")}, {}, 0,
+                       limit < 0 ? -1 : limit - list.size());
+    }
+    return list;
+}
+
+QList<TripLogEntry> TripLog::select(const QStringList& conditions, const QVariantList& values,
+                                    qsizetype offset, qsizetype limit) const
+{
     QList<TripLogEntry> list;
     if (!readable())
         return list;
     QString sql = QStringLiteral("SELECT ") + kSelectColumns + kFromInIndexOrder;
-    QStringList conditions;
-    QVariantList values;
-    if (const auto first = filter.firstDate()) {
-        conditions << QStringLiteral("StartDate >= ?");
-        values << dateText(*first);
-    }
-    if (const auto last = filter.lastDate()) {
-        conditions << QStringLiteral("StartDate <= ?");
-        values << dateText(*last);
-    }
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += kIndexOrder;
+    QVariantList bound = values;
+    if (limit >= 0 || offset > 0) {
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        bound << qint64(limit) << qint64(qMax<qsizetype>(offset, 0));
+    }
 
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -846,13 +950,56 @@ QList<TripLogEntry> TripLog::records(const TripLogFilter& filter) const
         reportFailure(tr("cannot be read"), reasonOf(q.lastError()));
         return list;
     }
-    for (const QVariant& v : values)
+    for (const QVariant& v : bound)
         q.addBindValue(v);
     if (!execPrepared(q, tr("cannot be read")))
         return list;
     while (q.next())
         list.append(entryAt(q));
     return list;
+}
+
+std::optional<TripLogPlace> TripLog::place(qint64 id, const TripLogFilter& filter) const
+{
+    if (!readable())
+        return std::nullopt;
+    QStringList conditions{QStringLiteral("Id = ?")};
+    QVariantList values{id};
+    filterConditions(filter, conditions, values);
+    QSqlQuery q(m_db);
+    if (!q.prepare(QStringLiteral("SELECT ") + kSelectColumns +
+                   QStringLiteral(" FROM MainTable WHERE ") +
+                   conditions.join(QStringLiteral(" AND ")))) {
+        reportFailure(tr("cannot be read"), reasonOf(q.lastError()));
+        return std::nullopt;
+    }
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!execPrepared(q, tr("cannot be read")) || !q.next())
+        return std::nullopt;
+    TripLogPlace place;
+    place.entry = entryAt(q);
+    // The stored texts, as the order compares them (a hand-edited text may read as empty).
+    const QVariant date = q.value(1);
+    const QVariant time = q.value(2);
+    q.finish();
+
+    conditions.clear();
+    values.clear();
+    filterConditions(filter, conditions, values);
+    conditions << precedingCondition(date, time, id, values);
+    QSqlQuery count(m_db);
+    if (!count.prepare(QStringLiteral("SELECT count(*) FROM MainTable WHERE ") +
+                       conditions.join(QStringLiteral(" AND ")))) {
+        reportFailure(tr("cannot be read"), reasonOf(count.lastError()));
+        return std::nullopt;
+    }
+    for (const QVariant& v : values)
+        count.addBindValue(v);
+    if (!execPrepared(count, tr("cannot be read")) || !count.next())
+        return std::nullopt;
+    place.row = count.value(0).toLongLong();
+    return place;
 }
 
 std::optional<TripLogEntry> TripLog::record(qint64 id) const

@@ -27,6 +27,13 @@ struct TripLogEntry
     bool operator==(const TripLogEntry&) const = default;
 };
 
+// A record and its row among the records a filter passes, in index order.
+struct TripLogPlace
+{
+    qsizetype row = 0;
+    TripLogEntry entry;
+};
+
 // The trip log, MainTable, in an SQLite file ("Tachora.cds" in the working directory). Every
 // change is committed before the call returns, in write-ahead-log mode with full
 // synchronisation, so a trip is on disk when append() returns and a crash loses nothing that
@@ -97,11 +104,29 @@ public:
 
     // The records that pass the filter, in index order.
     QList<TripLogEntry> records(const TripLogFilter& filter = {}) const;
+    // Of those, at most limit records (any number: -1) from the offset-th on.
+    QList<TripLogEntry> records(const TripLogFilter& filter, qsizetype offset,
+                                qsizetype limit) const;
+    // Of those, at most limit records that come after the record with this id, searched in the
+    // index from it: the next page of a long log costs no more than the first. None when there
+    // is no such record.
+    QList<TripLogEntry> recordsAfter(const TripLogFilter& filter, qint64 id, qsizetype limit) const;
     std::optional<TripLogEntry> record(qint64 id) const;
+    // The record with this id and how many records that pass the filter come before it in index
+    // order; nothing when it does not pass the filter or is not there. Ordered as the file
+    // orders it, by the stored texts, so the row is that of records() whatever the texts hold.
+    std::optional<TripLogPlace> place(qint64 id, const TripLogFilter& filter) const;
 
 Q_SIGNALS:
-    // The records may have changed: a write went through, or the file was (re)opened.
+    // Any record may read differently now: the file was (re)opened, cleared, or another file
+    // took its place. The changes below name their records instead.
     void changed();
+    // Trips went in (the ids in the order they were written); emitted once they are on disk.
+    void tripsAppended(const QList<qint64>& ids);
+    // The record with this id was rewritten.
+    void tripUpdated(qint64 id);
+    // These records were deleted.
+    void tripsRemoved(const QList<qint64>& ids);
 
 private:
     enum class State
@@ -144,6 +169,8 @@ private:
     void reportUnwritable(const QString& what) const;
     double newestFuelTank();
 
+    QList<TripLogEntry> select(const QStringList& conditions, const QVariantList& values,
+                               qsizetype offset, qsizetype limit) const;
     bool execPrepared(QSqlQuery& query, const QString& what) const;
     bool execSql(QSqlQuery& query, const QString& sql, const QString& what) const;
     bool execSql(const QString& sql, const QString& what) const;

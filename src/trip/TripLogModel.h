@@ -1,49 +1,50 @@
 #pragma once
 
+#include "trip/TripCellText.h"
 #include "trip/TripLog.h"
+#include "trip/TripLogColumn.h"
 #include "trip/TripLogFilter.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 
+class ErrorReporter;
+
 // The grid of the statistics page (RxDBGrid1): the trips that pass the period filter, newest
-// first, in ten columns. Cells are edited in place and rows deleted; each change is written to
-// the trip log at once. The model follows every change of the log (a trip appended, the log
-// cleared or reopened) by reading the filtered records again.
+// first, in ten columns (texts: TripCellText). Cells are edited in place and rows deleted; each
+// change is written to the trip log at once, and an edit the column does not take
+// (TripCellInput) is refused with a message saying what it takes.
 //
-// Texts follow the system locale: dates in its short date format, times in its long time format
-// without the time zone (the two durations also without AM/PM, and a moving time of 24 h or
-// more with all its hours). Distances, fuel and consumption "###0.0", the average speed "###0",
-// the maximum speed in general format with up to 15 significant digits.
+// The rows are read a page at a time (kFetchSize), as the view scrolls to them, so a log of
+// many years costs neither time nor memory at start. The model follows the log: a trip
+// appended, edited or deleted changes only its own row (inserted at its place in index order
+// when it passes the filter and falls among the rows read so far; later rows come with the
+// next page); the log reopened or cleared, or another filter, reads the first page again.
 class TripLogModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    enum Column
-    {
-        StartDate,
-        StartTime,
-        TimeAll,
-        TimeTraff,
-        Distance,
-        Rashod,
-        Mpg,
-        MpgTraff,
-        AverageSpeed,
-        MaxSpeed,
-        ColumnCount
-    };
+    using Column = TripLogColumn::Column;
+    using enum TripLogColumn::Column;
+    static constexpr int kFetchSize = 200;
 
-    explicit TripLogModel(TripLog& log, QObject* parent = nullptr);
+    TripLogModel(TripLog& log, ErrorReporter& errors, QObject* parent = nullptr);
 
     // The record field the column shows ("StartDate", ..., "MaxSpeed").
     static QString fieldName(int column);
+    static QString title(int column);
     // The column's width on the page as designed, in pixels.
     static int columnWidth(int column);
 
     TripLogFilter filter() const { return m_filter; }
     void setFilter(const TripLogFilter& filter);
+
+    // The locale of the texts; the system's unless set.
+    QLocale locale() const { return m_text.locale(); }
+    void setLocale(const QLocale& locale);
+    // Texts a date or time column's cells may show, among them its widest (for sizing it).
+    QStringList widestTexts(int column) const { return m_text.widestTexts(column); }
 
     // The id of the trip log record shown in the row; 0 outside the rows.
     qint64 idAt(int row) const;
@@ -55,21 +56,34 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Takes the text of the cell (or a value of the field's type); an empty text empties the
-    // field. A text that does not read as the field's type is refused and nothing is written.
+    // field. A value the column does not take is refused, reported, and nothing is written.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+Q_SIGNALS:
+    void localeChanged();
 
 public Q_SLOTS:
-    // Reads the filtered records again.
+    // Reads the first page of the filtered records again.
     void reload();
 
 private:
     bool isCell(const QModelIndex& index) const;
-    void logChanged();
-    void placeEditedRow(int row);
+    qsizetype rowOf(qint64 id) const;
+    // Whether a record at this row of the filtered log joins the rows read so far: no record
+    // that is not read yet comes before it.
+    bool isRead(qsizetype row) const { return row <= m_rows.size(); }
+    void insertRow(const TripLogPlace& place);
+    void tripsAppended(const QList<qint64>& ids);
+    void tripUpdated(qint64 id);
+    void tripsRemoved(const QList<qint64>& ids);
 
     TripLog& m_log;
+    ErrorReporter& m_errors;
     TripLogFilter m_filter;
-    QList<TripLogEntry> m_rows;
-    bool m_writing = false; // our own write to the log: the rows are updated in place
+    TripCellText m_text;
+    QList<TripLogEntry> m_rows; // the first rows of the filtered log, in index order
+    bool m_complete = true;     // m_rows holds every filtered record
 };

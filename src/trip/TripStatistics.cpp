@@ -4,8 +4,9 @@
 #include "trip/TripLog.h"
 #include "trip/TripSummary.h"
 
-TripStatistics::TripStatistics(TripLog& log, DisplayState& display, Clock& clock, QObject* parent)
-    : QObject(parent), m_log(log), m_display(display), m_clock(clock), m_model(log),
+TripStatistics::TripStatistics(TripLog& log, DisplayState& display, Clock& clock,
+                               ErrorReporter& errors, QObject* parent)
+    : QObject(parent), m_log(log), m_display(display), m_clock(clock), m_model(log, errors),
       m_selected(display.index(DisplayId::RadioGroup1))
 {
     m_model.setFilter(TripLogFilter::fromItem(m_selected, m_clock.now().date()));

@@ -6,6 +6,7 @@
 #include <QObject>
 
 class Clock;
+class ErrorReporter;
 class TripLog;
 
 // The trip log on the statistics page: the period filter RadioGroup1 with the summary labels,
@@ -20,7 +21,9 @@ class TripStatistics : public QObject
     Q_OBJECT
 
 public:
-    TripStatistics(TripLog& log, DisplayState& display, Clock& clock, QObject* parent = nullptr);
+    // Edits the grid refuses are reported to errors.
+    TripStatistics(TripLog& log, DisplayState& display, Clock& clock, ErrorReporter& errors,
+                   QObject* parent = nullptr);
 
     TripLogModel& model() { return m_model; }
     TripLogFilter filter() const { return m_model.filter(); }

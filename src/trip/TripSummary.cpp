@@ -1,6 +1,7 @@
 #include "trip/TripSummary.h"
 
 #include "common/NumberFormat.h"
+#include "trip/TripFieldLimits.h"
 
 TripSummary SummariseTripLog(const QList<TripRecord>& records)
 {
@@ -8,18 +9,23 @@ TripSummary SummariseTripLog(const QList<TripRecord>& records)
     if (records.isEmpty())
         return {zero, zero, zero, zero, zero};
 
+    using namespace TripFieldLimits;
+    // A value outside its field's range (a file edited by hand) counts as empty.
+    const auto valid = [](const std::optional<double>& v, double max) {
+        return v && within(*v, max);
+    };
     double fuel = 0.0;
     double distance = 0.0;
     double speedSum = 0.0;
     qint64 highest = 0;
     for (const TripRecord& r : records) {
-        if (r.rashod)
+        if (valid(r.rashod, kMaxFuelL))
             fuel += *r.rashod;
-        if (r.distance)
+        if (valid(r.distance, kMaxDistanceKm))
             distance += *r.distance;
-        if (r.maxSpeed && double(highest) < *r.maxSpeed)
+        if (valid(r.maxSpeed, kMaxSpeedKmh) && double(highest) < *r.maxSpeed)
             highest = NumberFormat::roundHalfEven(*r.maxSpeed);
-        if (r.averageSpeed)
+        if (valid(r.averageSpeed, kMaxSpeedKmh))
             speedSum += *r.averageSpeed;
     }
     const qsizetype count = records.size();

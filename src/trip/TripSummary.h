@@ -18,8 +18,10 @@ struct TripSummary
     bool operator==(const TripSummary&) const = default;
 };
 
-// SummariseTripLog over the records in index order. Empty fields add nothing, but every record
-// counts in the divisor of the average speed. The highest speed is taken by comparing the
+// SummariseTripLog over the records in index order. Empty fields add nothing, and neither does a
+// value outside its field's range (TripFieldLimits: not finite, negative, or beyond its bound, as
+// only a file edited by hand holds), so no sum or maximum overflows; every record counts in the
+// divisor of the average speed. The highest speed is taken by comparing the
 // stored reals with the highest so far and rounding the larger one half to even (80.5 and 79
 // give 80). No record at all: every text is "0.0", the maximum speed too.
 TripSummary SummariseTripLog(const QList<TripRecord>& records);

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <cmath>
@@ -42,7 +43,7 @@ private:
 
 } // namespace
 
-TripGrid::TripGrid(TripLogModel& model, QWidget* parent) : QTableView(parent)
+TripGrid::TripGrid(TripLogModel& model, QWidget* parent) : QTableView(parent), m_model(model)
 {
     setModel(&model);
     setItemDelegate(new TightCellDelegate(this));
@@ -94,6 +95,8 @@ TripGrid::TripGrid(TripLogModel& model, QWidget* parent) : QTableView(parent)
     for (int column = 0; column < TripLogModel::ColumnCount; ++column)
         titles->resizeSection(column, TripLogModel::columnWidth(column));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    fitTimeColumns();
+    connect(&model, &TripLogModel::localeChanged, this, &TripGrid::fitTimeColumns);
 
     m_deleteAction = new QAction(QStringLiteral("Delete record"), this);
     connect(m_deleteAction, &QAction::triggered, this, [this] { deleteCurrentRecord(); });
@@ -150,4 +153,28 @@ void TripGrid::fitToFont()
     for (int column = 0; column < titles->count(); ++column)
         titles->resizeSection(column, int(std::lround(titles->sectionSize(column) * factor)));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    fitTimeColumns();
+}
+
+int TripGrid::textRoom(int column) const
+{
+    // What the style leaves of a cell for its text: the grid line and a margin either side.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return columnWidth(column) - (showGrid() ? 1 : 0) - 2 * margin;
+}
+
+void TripGrid::fitTimeColumns()
+{
+    // The locale decides how wide a date or a time is ("28 Sep 2028", "11:58:58 PM"): such a
+    // column is widened until its widest text fits, never narrowed below its width.
+    const QFontMetrics metrics(font());
+    for (int column : {TripLogModel::StartDate, TripLogModel::StartTime, TripLogModel::TimeAll,
+                       TripLogModel::TimeTraff}) {
+        int widest = 0;
+        for (const QString& text : m_model.widestTexts(column))
+            widest = qMax(widest, metrics.horizontalAdvance(text));
+        const int missing = widest - textRoom(column);
+        if (missing > 0)
+            setColumnWidth(column, columnWidth(column) + missing);
+    }
 }

@@ -9,7 +9,8 @@ class TripLogModel;
 // row in the card colour, the designed column widths, columns the user can resize, cells
 // edited in place. The current record is deleted with the Delete key or from the context menu
 // once the user has confirmed it. When the layout scales the grid's font, the title row, the
-// rows and the columns follow.
+// rows and the columns follow. The date and time columns are at least as wide as the widest
+// text their locale writes, so that no date or time is cut.
 class TripGrid : public QTableView
 {
     Q_OBJECT
@@ -30,7 +31,11 @@ protected:
 
 private:
     void fitToFont();
+    void fitTimeColumns();
+    // The width a cell of the column has for its text.
+    int textRoom(int column) const;
 
+    TripLogModel& m_model;
     QAction* m_deleteAction = nullptr;
     int m_fittedPixelSize = kCellPixelSize;
 };
