@@ -12,6 +12,7 @@
 #include "platform/FileAccess.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class Clock;
@@ -98,6 +99,15 @@ public:
     // The records that pass the filter, in index order.
     QList<TripLogEntry> records(const TripLogFilter& filter = {}) const;
     std::optional<TripLogEntry> record(qint64 id) const;
+
+    // Reads the log file at filePath on a connection of its own, read-only, and hands each
+    // record that passes the filter to visit, in index order, until visit returns false. The
+    // file is never written (not even its journal mode), so a log that another program holds
+    // open, or a damaged one, stays as it is; the records are those of one snapshot, however
+    // the log is written meanwhile. May run on any thread. Empty when read through, else what
+    // kept it from reading (no such file, not a trip log, ...).
+    static QString readFile(const QString& filePath, const TripLogFilter& filter,
+                            const std::function<bool(const TripLogEntry&)>& visit);
 
 Q_SIGNALS:
     // The records may have changed: a write went through, or the file was (re)opened.
