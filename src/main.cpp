@@ -1,36 +1,61 @@
+#include "app/CommandLine.h"
 #include "app/TachoraApp.h"
 #include "link/SerialPortDevice.h"
 #include "platform/Clock.h"
 #include "platform/DataDir.h"
 #include "platform/RuntimeDir.h"
 #include "platform/TerminationSignals.h"
+#include "trip/TripCsvExport.h"
+#include "trip/TripLog.h"
 #include "ui/LayoutScaler.h"
 #include "ui/MainWindow.h"
 #include "ui/Screenshot.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
-int main(int argc, char* argv[])
+namespace {
+
+// --export-csv: the trips of the log in the working directory, read-only, without a window, the
+// instance lock, the port or the host socket, so it also runs beside a running instance.
+int exportCsv(const CommandLine& options)
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tachora"));
+    const std::unique_ptr<Clock> clock(SystemClock::fromEnvironment());
+    const TripLogFilter filter(options.period(), clock->now().date());
+    const QString logPath = QDir::current().filePath(TripLog::defaultFileName());
+    const TripCsvExport::Result result = TripCsvExport::write(
+        logPath, filter, options.exportFile(),
+        options.force() ? TripCsvExport::Existing::Replace : TripCsvExport::Existing::Refuse);
+    if (!result.ok) {
+        std::fprintf(stderr, "tachora: %s%s\n", qPrintable(result.error),
+                     result.refused ? "; --force replaces it" : "");
+        return 1;
+    }
+    std::printf("%lld trip(s) written to %s\n", static_cast<long long>(result.trips),
+                qPrintable(options.exportFile()));
+    return 0;
+}
 
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    QString error;
-    const std::optional<Screenshot::Request> screenshot = Screenshot::takeRequest(arguments, &error);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "tachora: %s\n%s", qPrintable(error), Screenshot::usage());
+// The options that end without a window; none when the window is to run.
+std::optional<int> runWithoutWindow(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine options = CommandLine::parse(arguments);
+    if (!options.error().isEmpty()) {
+        std::fprintf(stderr, "tachora: %s\nTry \"tachora --help\".\n", qPrintable(options.error()));
         return 2;
     }
-
-    // --data-dir (the menu entry passes it): work in the per-user data directory instead of
-    // the current one, which a menu start does not choose.
-    if (arguments.removeAll(QStringLiteral("--data-dir")) > 0) {
+    // The menu entry passes --data-dir: the per-user data directory instead of the current
+    // one, which a menu start does not choose. Entered before the window or the export.
+    if (options.dataDir() && options.action() != CommandLine::Action::Help
+        && options.action() != CommandLine::Action::Version) {
         const QString dataDir = DataDir::path();
         QString dataError = DataDir::ensure(dataDir);
         if (dataError.isEmpty() && !QDir::setCurrent(dataDir))
@@ -39,6 +64,44 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "tachora: %s\n", qPrintable(dataError));
             return 1;
         }
+    }
+    switch (options.action()) {
+    case CommandLine::Action::Window:
+        return std::nullopt;
+    case CommandLine::Action::Help:
+        std::fputs(qPrintable(CommandLine::helpText()), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::printf("%s\n", qPrintable(CommandLine::versionText()));
+        return 0;
+    case CommandLine::Action::ExportCsv: {
+        QCoreApplication application(argc, argv);
+        return exportCsv(options);
+    }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Decided before the window's application exists: these need no display.
+    if (const std::optional<int> status = runWithoutWindow(argc, argv))
+        return *status;
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tachora"));
+
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    arguments.removeAll(QStringLiteral("--data-dir")); // entered already
+    QString error;
+    const std::optional<Screenshot::Request> screenshot =
+        Screenshot::takeRequest(arguments, &error);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "tachora: %s\nTry \"tachora --help\".\n", qPrintable(error));
+        return 2;
     }
 
     std::unique_ptr<Clock> clock(SystemClock::fromEnvironment());

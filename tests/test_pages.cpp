@@ -19,12 +19,15 @@
 #include "ui/SpinEditBox.h"
 #include "ui/TripGrid.h"
 #include "ui/instruments/InstrumentWidget.h"
+#include "ui/pages/StatisticsPage.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QSignalSpy>
 #include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -215,6 +219,7 @@ private Q_SLOTS:
     void deletingARecordAsksFirst_data();
     void deletingARecordAsksFirst();
     void clearButtonEmptiesTheLog();
+    void exportFromTheGridMenuWritesThePeriodShownToThePickedFile();
     void filterFollowsTheDisplayBothWays();
     void periodSummaryStaysWhileTheTripGoesOn();
     void tankButtonsKeepTheTankWithinItsRange_data();
@@ -709,6 +714,52 @@ void TestPages::clearButtonEmptiesTheLog()
     QTest::mouseClick(clear, Qt::LeftButton);
     QVERIFY(f.app->tripLog().records().isEmpty());
     QCOMPARE(f.find<TripGrid>("RxDBGrid1")->model()->rowCount(), 0);
+}
+
+void TestPages::exportFromTheGridMenuWritesThePeriodShownToThePickedFile()
+{
+    Fixture f;
+    const QDate today = f.clock.now().date();
+    QVERIFY(f.app->tripLog().append(QList<TripRecord>{trip(today.addDays(-10), QTime(9, 0), 10),
+                                                      trip(today, QTime(8, 0), 20)}));
+    f.app->display().setIndex(DisplayId::RadioGroup1, 1); // the day
+    f.showPage(Navigation::Place::Statistics);
+    auto* grid = f.find<TripGrid>("RxDBGrid1");
+    auto* page = f.find<StatisticsPage>("sTabSheet4");
+    QVERIFY(grid && page);
+    QVERIFY(grid->actions().contains(page->exportAction()));
+    QCOMPARE(page->exportAction()->text(), QStringLiteral("Экспорт в CSV…"));
+
+    // The user picks a file in the dialog.
+    const QString file = f.work.filePath(QStringLiteral("day.csv"));
+    QTimer picker;
+    QObject::connect(&picker, &QTimer::timeout, [&picker, &file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        picker.stop();
+        dialog->selectFile(file);
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog checks the name first
+    });
+    picker.start(10);
+    QSignalSpy notices(&f.app->errors(), &ErrorReporter::noticeGiven);
+    page->exportAction()->trigger();
+    QVERIFY(notices.wait(10000));
+    QCOMPARE(notices.first().first().toString(),
+             QStringLiteral("1 trip(s) exported to %1.").arg(QDir::toNativeSeparators(file)));
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    QCOMPARE(lines.size(), 3); // header, the trip of today, nothing after the last CR LF
+    QVERIFY(lines[1].contains(today.toString(Qt::ISODate).toLatin1() + ",08:00:00.000,"));
+    QVERIFY(page->exportAction()->isEnabled());
+
+    // A failure is a message.
+    QSignalSpy messages(&f.app->errors(), &ErrorReporter::messageRaised);
+    page->exportCsv(f.work.filePath(QStringLiteral("no-such-dir/day.csv")));
+    QVERIFY(messages.wait(10000));
+    QVERIFY2(messages.first().first().toString().startsWith(QStringLiteral("CSV export failed: ")),
+             qPrintable(messages.first().first().toString()));
 }
 
 void TestPages::filterFollowsTheDisplayBothWays()

@@ -1,5 +1,9 @@
 // The built program as a black box: started as a process, offscreen, in a working and a
 // runtime directory of its own.
+#include "common/ErrorReporter.h"
+#include "platform/Clock.h"
+#include "trip/TripLog.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -62,6 +66,60 @@ void writeSettings(const QString& dir)
             "EngineWarm=0.00\r\nFastPull=0\r\nMode21=0\r\nPause=200\r\n");
 }
 
+struct Outcome
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the program to its end without a display of any kind.
+Outcome runHeadless(const QString& work, const QString& runtime, const QStringList& args)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("TACHORA_RUNTIME_DIR"), runtime);
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(work);
+    process.start(programPath(), args);
+    Outcome outcome;
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit)
+        return outcome;
+    outcome.exitCode = process.exitCode();
+    outcome.out = process.readAllStandardOutput();
+    outcome.err = process.readAllStandardError();
+    return outcome;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A trip log with a trip today, 10 days and 40 days ago.
+void writeTripLog(const QString& dir)
+{
+    SystemClock clock;
+    ErrorReporter errors;
+    TripLog log(QDir(dir).filePath(TripLog::defaultFileName()), clock, errors);
+    log.open();
+    const QDate today = QDate::currentDate();
+    QList<TripRecord> trips;
+    for (const int daysAgo : {40, 10, 0}) {
+        TripRecord r;
+        r.startDate = today.addDays(-daysAgo);
+        r.startTime = QTime(8, 0);
+        r.distance = 12.5;
+        trips << r;
+    }
+    QVERIFY(log.append(trips));
+}
+
+const QByteArray kCsvHeader = "Id,StartDate,StartTime,TimeAll,TimeTraff,Distance (km),";
+
 const QByteArray kStart = ":\xD1\xF2\xE0\xF0\xF2";
 const QByteArray kClosed = ":\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0 \xE7\xE0\xEA\xF0\xFB\xF2\xE0";
 
@@ -74,6 +132,144 @@ class TestProgram : public QObject
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(QFile::exists(programPath()), qPrintable(programPath())); }
 
+    void theCommandLineRunsWithoutADisplayAndSaysHowItWent_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        QTest::addColumn<int>("rows"); // of the CSV file written, header included; -1: none
+
+        const QString file = QStringLiteral("trips.csv");
+        const QString existing = QStringLiteral("existing.csv");
+        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                                 << QByteArray("tachora " TACHORA_VERSION "\n") << QByteArray()
+                                 << -1;
+        QTest::newRow("every trip")
+            << QStringList{QStringLiteral("--export-csv"), file} << 0
+            << QByteArray("3 trip(s) written to trips.csv\n") << QByteArray() << 4;
+        QTest::newRow("the last week")
+            << QStringList{QStringLiteral("--export-csv"), file, QStringLiteral("--period"),
+                           QStringLiteral("week")}
+            << 0 << QByteArray("1 trip(s) written to trips.csv\n") << QByteArray() << 2;
+        QTest::newRow("the last month, options in another order")
+            << QStringList{QStringLiteral("--period"), QStringLiteral("month"),
+                           QStringLiteral("--export-csv"), file}
+            << 0 << QByteArray("2 trip(s) written to trips.csv\n") << QByteArray() << 3;
+        QTest::newRow("an existing file is left alone")
+            << QStringList{QStringLiteral("--export-csv"), existing} << 1 << QByteArray()
+            << QByteArray("tachora: existing.csv exists already; --force replaces it\n") << -1;
+        QTest::newRow("an existing file is replaced with --force")
+            << QStringList{QStringLiteral("--export-csv"), existing, QStringLiteral("--force")} << 0
+            << QByteArray("3 trip(s) written to existing.csv\n") << QByteArray() << -1;
+        QTest::newRow("a directory that is not there")
+            << QStringList{QStringLiteral("--export-csv"), QStringLiteral("no/such/dir/t.csv")} << 1
+            << QByteArray() << QByteArray("tachora: no/such/dir/t.csv cannot be written: ") << -1;
+        const QByteArray tryHelp = "\nTry \"tachora --help\".\n";
+        QTest::newRow("a bad period")
+            << QStringList{QStringLiteral("--export-csv"), file, QStringLiteral("--period"),
+                           QStringLiteral("year")}
+            << 2 << QByteArray()
+            << "tachora: --period takes all, day, week or month, not \"year\"" + tryHelp << -1;
+        QTest::newRow("a period without an export")
+            << QStringList{QStringLiteral("--period"), QStringLiteral("day")} << 2 << QByteArray()
+            << "tachora: --period goes with --export-csv" + tryHelp << -1;
+        QTest::newRow("an export without a file")
+            << QStringList{QStringLiteral("--export-csv")} << 2 << QByteArray()
+            << "tachora: --export-csv needs a value" + tryHelp << -1;
+        QTest::newRow("an unknown option")
+            << QStringList{QStringLiteral("--bogus")} << 2 << QByteArray()
+            << "tachora: unknown option --bogus" + tryHelp << -1;
+        QTest::newRow("test not first")
+            << QStringList{QStringLiteral("--screenshot"), QStringLiteral("a.png"),
+                           QStringLiteral("test")}
+            << 2 << QByteArray() << "tachora: test counts only as the first argument" + tryHelp
+            << -1;
+    }
+    void theCommandLineRunsWithoutADisplayAndSaysHowItWent()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        QFETCH(int, rows);
+
+        QTemporaryDir work, runtime;
+        writeTripLog(work.path());
+        const QString existing = work.filePath(QStringLiteral("existing.csv"));
+        {
+            QFile f(existing);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("the user's own file\n");
+        }
+        const QByteArray log = fileBytes(work.filePath(QStringLiteral("Tachora.cds")));
+
+        const Outcome outcome = runHeadless(work.path(), runtime.path(), args);
+        QCOMPARE(outcome.exitCode, exitCode);
+        QCOMPARE(outcome.out, out);
+        QVERIFY2(outcome.err.startsWith(err) && (err.isEmpty() == outcome.err.isEmpty()),
+                 outcome.err.constData());
+        const QByteArray csv = fileBytes(work.filePath(QStringLiteral("trips.csv")));
+        if (rows < 0) {
+            QCOMPARE(csv, QByteArray("<missing>"));
+        } else {
+            QVERIFY(csv.startsWith(kCsvHeader));
+            QCOMPARE(csv.count("\r\n"), rows);
+        }
+        QCOMPARE(fileBytes(existing).startsWith(kCsvHeader),
+                 args.contains(QStringLiteral("--force")));
+        // The log is only read; no instance lock, no socket.
+        QCOMPARE(fileBytes(work.filePath(QStringLiteral("Tachora.cds"))), log);
+        QCOMPARE(QDir(runtime.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    void helpListsEveryOption()
+    {
+        QTemporaryDir work, runtime;
+        const Outcome outcome =
+            runHeadless(work.path(), runtime.path(), {QStringLiteral("--help")});
+        QCOMPARE(outcome.exitCode, 0);
+        QCOMPARE(outcome.err, QByteArray());
+        for (const char* option : {"test", "--screenshot FILE", "--page N", "--size WxH",
+                                   "--delay MS", "--export-csv FILE", "--period PERIOD",
+                                   "all|day|week|month", "--force", "--version", "--help"})
+            QVERIFY2(outcome.out.contains(option), option);
+        QVERIFY(outcome.out.startsWith("usage: tachora "));
+    }
+
+    void anExportRunsBesideARunningInstanceAndWithoutALog()
+    {
+        QTemporaryDir work, runtime;
+        writeSettings(work.path());
+        writeTripLog(work.path());
+        Instance running;
+        running.start(work.path(), runtime.path(), {});
+        QVERIFY(running.process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runtime.filePath(QStringLiteral("instance.lock"))),
+                                 10000);
+        QTest::qWait(300); // let it open its log
+
+        const Outcome outcome = runHeadless(
+            work.path(), runtime.path(), {QStringLiteral("--export-csv"), QStringLiteral("t.csv")});
+        QCOMPARE(outcome.exitCode, 0);
+        QCOMPARE(outcome.out, QByteArray("3 trip(s) written to t.csv\n"));
+        QCOMPARE(fileBytes(work.filePath(QStringLiteral("t.csv"))).count("\r\n"), 4);
+        QCOMPARE(running.process.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(running.process.processId()), SIGTERM);
+        QVERIFY(running.process.waitForFinished(10000));
+
+        QTemporaryDir empty;
+        const Outcome none = runHeadless(empty.path(), runtime.path(),
+                                         {QStringLiteral("--export-csv"), QStringLiteral("t.csv")});
+        QCOMPARE(none.exitCode, 1);
+        QCOMPARE(none.err, QStringLiteral("tachora: There is no trip log %1.\n")
+                               .arg(QDir(empty.path()).filePath(QStringLiteral("Tachora.cds")))
+                               .toLocal8Bit());
+        QCOMPARE(QDir(empty.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
     void aSecondInstanceEndsAtOnceAndSigtermClosesTheFirstLikeAUser()
     {
         QTemporaryDir work1, work2, runtime;
@@ -83,7 +279,8 @@ private Q_SLOTS:
         Instance first;
         first.start(work1.path(), runtime.path(), {QStringLiteral("test")});
         QVERIFY(first.process.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runtime.filePath(QStringLiteral("instance.lock"))), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runtime.filePath(QStringLiteral("instance.lock"))),
+                                 10000);
         QTest::qWait(300); // let it finish its start-up
 
         Instance second;

@@ -324,7 +324,12 @@ private Q_SLOTS:
         for (QSize size : {QSize(640, 360), QSize(100, 60), QSize(1920, 1080), QSize(1234, 567)})
             w.fit(size);
         w.fit(QSize(876, 440));
-        QCOMPARE(snapshot(), designed);
+        const QStringList after = snapshot();
+        for (const QString& line : after)
+            if (!designed.contains(line)) qWarning("new: %s", qPrintable(line));
+        for (const QString& line : designed)
+            if (!after.contains(line)) qWarning("gone: %s", qPrintable(line));
+        QCOMPARE(after, designed);
     }
 
     void theArrowsOfSpinAndComboBoxesGrowWithTheLayout_data()

@@ -59,3 +59,9 @@ void ErrorReporter::clear(const QString& key, const QString& notice)
     if (!notice.isEmpty())
         Q_EMIT noticeGiven(notice);
 }
+
+void ErrorReporter::notify(const QString& notice)
+{
+    toStderr(notice);
+    Q_EMIT noticeGiven(notice);
+}

@@ -36,6 +36,8 @@ public:
     void raise(const QString& key, const QString& text);
     // Ends the condition under key, if raised; notice, when given, tells what came of it.
     void clear(const QString& key, const QString& notice = {});
+    // A short notice of something done (shown for a while, no box).
+    void notify(const QString& notice);
     bool isRaised(const QString& key) const { return m_conditions.contains(key); }
     QString condition(const QString& key) const { return m_conditions.value(key); }
     // The texts of the conditions that last now, in the order of their keys.

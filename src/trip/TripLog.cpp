@@ -283,6 +283,66 @@ QString followingTimeCondition(const QVariant& time, qint64 id, QVariantList& va
     return QStringLiteral("(StartTime < ? OR StartTime IS NULL OR (StartTime = ? AND Id < ?))");
 }
 
+// The WHERE clause of a filter (empty for every trip) and the values it binds.
+QString filterClause(const TripLogFilter& filter, QVariantList* values)
+{
+    QStringList conditions;
+    if (const auto first = filter.firstDate()) {
+        conditions << QStringLiteral("StartDate >= ?");
+        *values << dateText(*first);
+    }
+    if (const auto last = filter.lastDate()) {
+        conditions << QStringLiteral("StartDate <= ?");
+        *values << dateText(*last);
+    }
+    return conditions.isEmpty()
+               ? QString()
+               : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+// A reading of a log another program may be writing waits this long for its lock.
+constexpr int kReaderBusyTimeoutMs = 2000;
+
+// One attempt of TripLog::readFile on an open read-only connection.
+QString readRecords(QSqlDatabase& db, const TripLogFilter& filter,
+                    const std::function<bool(const TripLogEntry&)>& visit)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next())
+        return reasonOf(q.lastError());
+    if (const qint64 id = q.value(0).toLongLong(); id != 0 && id != kApplicationId)
+        return TripLog::tr("it is a database of another program");
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return reasonOf(q.lastError());
+    if (const qint64 version = q.value(0).toLongLong(); version != TripLog::kSchemaVersion)
+        return TripLog::tr("it is not a trip log of this version (schema %1, expected %2)")
+            .arg(version)
+            .arg(TripLog::kSchemaVersion);
+    // A log whose index was lost (a file edited by hand) is read in the same order, only
+    // slower: a read-only reading cannot rebuild the index as opening for writing does.
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                               "name = 'MainTableIndex1'")) ||
+        !q.next())
+        return reasonOf(q.lastError());
+    const bool indexed = q.value(0).toLongLong() > 0;
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT ") + kSelectColumns +
+                        (indexed ? kFromInIndexOrder : QStringLiteral(" FROM MainTable")) +
+                        filterClause(filter, &values) + kIndexOrder;
+    if (!q.prepare(sql))
+        return reasonOf(q.lastError());
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return reasonOf(q.lastError());
+    while (q.next()) {
+        if (!visit(entryAt(q)))
+            break;
+    }
+    return q.lastError().isValid() ? reasonOf(q.lastError()) : QString();
+}
+
 } // namespace
 
 // Failures inside its scope go to writeProblem() instead of the ErrorReporter.
@@ -1058,4 +1118,46 @@ void TripLog::reportFailure(const QString& what, const QString& reason) const
     }
     m_errors.report(
         tr("Trip log %1 %2: %3").arg(QFileInfo(m_filePath).fileName(), what, reason.trimmed()));
+}
+
+QString TripLog::readFile(const QString& filePath, const TripLogFilter& filter,
+                          const std::function<bool(const TripLogEntry&)>& visit)
+{
+    const QString fileName = QFileInfo(filePath).fileName();
+    if (!QFileInfo(filePath).isFile())
+        return tr("There is no trip log %1.").arg(QFileInfo(filePath).absoluteFilePath());
+    const QString connectionName =
+        QStringLiteral("tachora-triplog-reader-%1").arg(++s_connectionCount);
+    QString problem;
+    bool visited = false;
+    const auto visitOnce = [&](const TripLogEntry& entry) {
+        visited = true;
+        return visit(entry);
+    };
+    // Read-only needs the write-ahead log's shared memory, which a log nobody has open may
+    // lack where the directory is read-only: then, with no write-ahead log left, as immutable.
+    for (const bool immutable : {false, true}) {
+        if (immutable && (visited || QFileInfo::exists(filePath + QStringLiteral("-wal"))))
+            break;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+            QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_READONLY")
+                                  .arg(kReaderBusyTimeoutMs);
+            if (immutable) {
+                QUrl url = QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath());
+                url.setQuery(QStringLiteral("immutable=1"));
+                db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+                options += QStringLiteral(";QSQLITE_OPEN_URI");
+            } else {
+                db.setDatabaseName(filePath);
+            }
+            db.setConnectOptions(options);
+            problem = db.open() ? readRecords(db, filter, visitOnce) : reasonOf(db.lastError());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName);
+        if (problem.isEmpty())
+            return {};
+    }
+    return tr("Trip log %1 cannot be read: %2").arg(fileName, problem);
 }

@@ -12,6 +12,7 @@
 #include "platform/FileAccess.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class Clock;
@@ -116,6 +117,15 @@ public:
     // order; nothing when it does not pass the filter or is not there. Ordered as the file
     // orders it, by the stored texts, so the row is that of records() whatever the texts hold.
     std::optional<TripLogPlace> place(qint64 id, const TripLogFilter& filter) const;
+
+    // Reads the log file at filePath on a connection of its own, read-only, and hands each
+    // record that passes the filter to visit, in index order, until visit returns false. The
+    // file is never written (not even its journal mode), so a log that another program holds
+    // open, or a damaged one, stays as it is; the records are those of one snapshot, however
+    // the log is written meanwhile. May run on any thread. Empty when read through, else what
+    // kept it from reading (no such file, not a trip log, ...).
+    static QString readFile(const QString& filePath, const TripLogFilter& filter,
+                            const std::function<bool(const TripLogEntry&)>& visit);
 
 Q_SIGNALS:
     // Any record may read differently now: the file was (re)opened, cleared, or another file

@@ -15,12 +15,6 @@
 
 namespace Screenshot {
 
-const char* usage()
-{
-    return "usage: tachora [test] [--data-dir] [--screenshot FILE [--page 0-4] [--size WxH] "
-           "[--delay MS]]\n";
-}
-
 std::optional<Request> takeRequest(QStringList& arguments, QString* error)
 {
     const qsizetype at = arguments.indexOf(QStringLiteral("--screenshot"));

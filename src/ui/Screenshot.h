@@ -24,7 +24,6 @@ struct Request
 
 // Takes the screenshot options out of the arguments. Without --screenshot: no request.
 std::optional<Request> takeRequest(QStringList& arguments, QString* error);
-const char* usage();
 int take(const Request& request, MainWindow& window, TachoraApp& app);
 
 } // namespace Screenshot

@@ -92,8 +92,15 @@ TripGrid::TripGrid(TripLogModel& model, QWidget* parent) : QTableView(parent), m
                        " border: none; border-right: 1px solid black;"
                        " border-bottom: 1px solid black; padding: 2px 1px; }")
             .arg(card.name()));
-    for (int column = 0; column < TripLogModel::ColumnCount; ++column)
+    for (int column = 0; column < TripLogModel::ColumnCount; ++column) {
         titles->resizeSection(column, TripLogModel::columnWidth(column));
+        m_baseWidths << TripLogModel::columnWidth(column);
+    }
+    // A column the user resizes keeps its new width, at whatever scale.
+    connect(titles, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (!m_fitting && column >= 0 && column < m_baseWidths.size())
+            m_baseWidths[column] = double(size) * kCellPixelSize / m_fittedPixelSize;
+    });
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     fitTimeColumns();
     connect(&model, &TripLogModel::localeChanged, this, &TripGrid::fitTimeColumns);
@@ -143,17 +150,18 @@ void TripGrid::fitToFont()
     const int pixelSize = font().pixelSize();
     if (pixelSize <= 0 || pixelSize == m_fittedPixelSize)
         return;
-    const double factor = double(pixelSize) / m_fittedPixelSize;
     m_fittedPixelSize = pixelSize;
+    const double factor = double(pixelSize) / kCellPixelSize;
     QHeaderView* titles = horizontalHeader();
     QFont titleFont = titles->font();
-    titleFont.setPixelSize(
-        qMax(1, int(std::lround(kTitlePixelSize * double(pixelSize) / kCellPixelSize))));
+    titleFont.setPixelSize(qMax(1, int(std::lround(kTitlePixelSize * factor))));
     titles->setFont(titleFont);
-    for (int column = 0; column < titles->count(); ++column)
-        titles->resizeSection(column, int(std::lround(titles->sectionSize(column) * factor)));
+    m_fitting = true;
+    for (int column = 0; column < titles->count() && column < m_baseWidths.size(); ++column)
+        titles->resizeSection(column, int(std::lround(m_baseWidths[column] * factor)));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     fitTimeColumns();
+    m_fitting = false;
 }
 
 int TripGrid::textRoom(int column) const

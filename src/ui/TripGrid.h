@@ -38,4 +38,8 @@ private:
     TripLogModel& m_model;
     QAction* m_deleteAction = nullptr;
     int m_fittedPixelSize = kCellPixelSize;
+    // Each column's width at the designed cell font, the user's own widening included: every
+    // rescaling starts from these, so rounding never accumulates.
+    QList<double> m_baseWidths;
+    bool m_fitting = false;
 };

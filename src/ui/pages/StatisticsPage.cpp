@@ -1,7 +1,10 @@
 #include "ui/pages/StatisticsPage.h"
 
 #include "app/TachoraApp.h"
+#include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
+#include "trip/TripCsvExport.h"
+#include "trip/TripLog.h"
 #include "trip/TripStatistics.h"
 #include "ui/Dashboard.h"
 #include "ui/DisplayBinder.h"
@@ -9,6 +12,10 @@
 #include "ui/GroupBox.h"
 #include "ui/LayoutScaler.h"
 #include "ui/TripGrid.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
 
 using namespace Dashboard;
 
@@ -43,7 +50,7 @@ const Summary kSummary[] = {
 } // namespace
 
 StatisticsPage::StatisticsPage(TachoraApp& app, DisplayBinder& binder, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), m_app(app)
 {
     setObjectName(QStringLiteral("sTabSheet4"));
     setProperty(LayoutScaler::kContainerProperty, true);
@@ -86,4 +93,42 @@ StatisticsPage::StatisticsPage(TachoraApp& app, DisplayBinder& binder, QWidget* 
     m_clear->setGeometry(576, 352, 177, 31);
     connect(m_clear, &FlatButton::clicked, this,
             [&app] { app.statistics().PngSpeedButton7Click(); });
+
+    // In the grid's context menu, beside "Delete record": the designed layout has no room.
+    m_export = new TripCsvExport(this);
+    m_exportAction = new QAction(QStringLiteral("Экспорт в CSV…"), m_grid);
+    connect(m_exportAction, &QAction::triggered, this, &StatisticsPage::askExportFile);
+    m_grid->addAction(m_exportAction);
+    connect(m_export, &TripCsvExport::finished, this, [this] {
+        m_exportAction->setEnabled(true);
+        const TripCsvExport::Result result = m_export->result();
+        if (result.ok)
+            m_app.errors().notify(QStringLiteral("%1 trip(s) exported to %2.")
+                                      .arg(result.trips)
+                                      .arg(QDir::toNativeSeparators(m_exportFile)));
+        else
+            m_app.errors().report(QStringLiteral("CSV export failed: %1").arg(result.error));
+    });
+}
+
+void StatisticsPage::askExportFile()
+{
+    QFileDialog dialog(this, QStringLiteral("Экспорт в CSV"), m_app.paths().workingDir,
+                       QStringLiteral("CSV (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    // The same dialog on every desktop; it asks before replacing a file.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    exportCsv(dialog.selectedFiles().constFirst());
+}
+
+void StatisticsPage::exportCsv(const QString& file)
+{
+    if (!m_export->start(m_app.tripLog().filePath(), m_app.statistics().filter(), file,
+                         TripCsvExport::Existing::Replace))
+        return;
+    m_exportFile = file;
+    m_exportAction->setEnabled(false);
 }

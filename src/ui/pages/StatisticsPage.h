@@ -1,15 +1,19 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class DisplayBinder;
 class FlatButton;
+class QAction;
 class RadioGroup;
 class TachoraApp;
+class TripCsvExport;
 class TripGrid;
 
 // sTabSheet4: the summary of the current trip or of a period of trips, the period filter,
-// the trip grid and the button that empties the trip log.
+// the trip grid and the button that empties the trip log. The grid's context menu also exports
+// the trips of the current period to a CSV file the user picks.
 class StatisticsPage : public QWidget
 {
     Q_OBJECT
@@ -20,9 +24,21 @@ public:
     RadioGroup* filter() const { return m_filter; }
     TripGrid* grid() const { return m_grid; }
     FlatButton* clearButton() const { return m_clear; }
+    QAction* exportAction() const { return m_exportAction; }
+    TripCsvExport* csvExport() const { return m_export; }
+
+    // Writes the trips of the grid's period to file (replacing it: the file dialog has asked),
+    // off the event thread; how it went is told through the ErrorReporter.
+    void exportCsv(const QString& file);
 
 private:
+    void askExportFile();
+
+    TachoraApp& m_app;
     RadioGroup* m_filter = nullptr;
     TripGrid* m_grid = nullptr;
     FlatButton* m_clear = nullptr;
+    QAction* m_exportAction = nullptr;
+    TripCsvExport* m_export = nullptr;
+    QString m_exportFile;
 };

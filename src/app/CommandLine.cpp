@@ -1,0 +1,178 @@
+#include "app/CommandLine.h"
+
+#include <optional>
+
+#ifndef TACHORA_VERSION
+#error "TACHORA_VERSION comes from the CMake project's version"
+#endif
+
+namespace {
+
+// Options of the window that Qt reads itself, by their name after the dashes (Qt takes one
+// dash or two); these take a value, as the next argument or after "=".
+const QStringList kQtOptionsWithValue = {
+    QStringLiteral("platform"),
+    QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"),
+    QStringLiteral("plugin"),
+    QStringLiteral("qwindowgeometry"),
+    QStringLiteral("qwindowicon"),
+    QStringLiteral("qwindowtitle"),
+    QStringLiteral("display"),
+    QStringLiteral("geometry"),
+    QStringLiteral("style"),
+    QStringLiteral("stylesheet"),
+    QStringLiteral("session"),
+    QStringLiteral("name"),
+    QStringLiteral("title"),
+};
+const QStringList kQtFlags = {
+    QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+    QStringLiteral("dograb"),  QStringLiteral("sync"),
+};
+
+const QStringList kOurOptionsWithValue = {
+    QStringLiteral("--screenshot"), QStringLiteral("--page"),       QStringLiteral("--size"),
+    QStringLiteral("--delay"),      QStringLiteral("--export-csv"), QStringLiteral("--period"),
+};
+
+// The name of a Qt option without its dashes and value; empty for anything else.
+QString qtOptionName(const QString& argument)
+{
+    if (!argument.startsWith(u'-'))
+        return {};
+    QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+    name = name.section(u'=', 0, 0);
+    return kQtOptionsWithValue.contains(name) || kQtFlags.contains(name) ? name : QString();
+}
+
+std::optional<TripLogFilter::Period> periodFromText(const QString& text)
+{
+    if (text == QLatin1String("all"))
+        return TripLogFilter::Period::All;
+    if (text == QLatin1String("day"))
+        return TripLogFilter::Period::Day;
+    if (text == QLatin1String("week"))
+        return TripLogFilter::Period::Week;
+    if (text == QLatin1String("month"))
+        return TripLogFilter::Period::Month;
+    return std::nullopt;
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList& arguments)
+{
+    CommandLine line;
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        line.m_action = Action::Help;
+        return line;
+    }
+    if (arguments.contains(QStringLiteral("--version"))) {
+        line.m_action = Action::Version;
+        return line;
+    }
+
+    const auto fail = [&line](const QString& error) {
+        line.m_error = error;
+        return line;
+    };
+    bool trace = false;
+    QStringList given; // our options that were given
+    std::optional<QString> period;
+    // --data-dir is taken out before the window sees the arguments, so `test` may follow it.
+    const qsizetype first = arguments.value(0) == QLatin1String("--data-dir") ? 1 : 0;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (i == first && argument == QLatin1String("test")) {
+            trace = true;
+            continue;
+        }
+        if (const QString qt = qtOptionName(argument); !qt.isEmpty()) {
+            if (kQtOptionsWithValue.contains(qt) && !argument.contains(u'='))
+                ++i;
+            continue;
+        }
+        if (kOurOptionsWithValue.contains(argument)) {
+            if (i + 1 >= arguments.size())
+                return fail(QStringLiteral("%1 needs a value").arg(argument));
+            const QString value = arguments.at(++i);
+            if (argument == QLatin1String("--export-csv"))
+                line.m_exportFile = value;
+            else if (argument == QLatin1String("--period"))
+                period = value;
+        } else if (argument == QLatin1String("--force")) {
+            line.m_force = true;
+        } else if (argument == QLatin1String("--data-dir")) {
+            line.m_dataDir = true;
+        } else if (argument == QLatin1String("test")) {
+            return fail(QStringLiteral("test counts only as the first argument"));
+        } else if (argument.startsWith(u'-')) {
+            return fail(QStringLiteral("unknown option %1").arg(argument));
+        } else {
+            return fail(QStringLiteral("unexpected argument %1").arg(argument));
+        }
+        given << argument;
+    }
+
+    const bool screenshot = given.contains(QStringLiteral("--screenshot"));
+    for (const char* option : {"--page", "--size", "--delay"}) {
+        if (!screenshot && given.contains(QLatin1String(option)))
+            return fail(QStringLiteral("%1 goes with --screenshot").arg(QLatin1String(option)));
+    }
+    if (!given.contains(QStringLiteral("--export-csv"))) {
+        for (const char* option : {"--period", "--force"}) {
+            if (given.contains(QLatin1String(option)))
+                return fail(QStringLiteral("%1 goes with --export-csv").arg(QLatin1String(option)));
+        }
+        return line;
+    }
+    if (trace || screenshot)
+        return fail(QStringLiteral("--export-csv runs without the window: it takes neither "
+                                   "test nor --screenshot"));
+    if (line.m_exportFile.isEmpty())
+        return fail(QStringLiteral("--export-csv needs a file name"));
+    if (period) {
+        const auto p = periodFromText(*period);
+        if (!p)
+            return fail(
+                QStringLiteral("--period takes all, day, week or month, not \"%1\"").arg(*period));
+        line.m_period = *p;
+    }
+    line.m_action = Action::ExportCsv;
+    return line;
+}
+
+QString CommandLine::helpText()
+{
+    return QStringLiteral(
+        "usage: tachora [test] [--data-dir] [--screenshot FILE [--page N] [--size WxH] [--delay MS]]\n"
+        "       tachora [--data-dir] --export-csv FILE [--period all|day|week|month] [--force]\n"
+        "       tachora --help | --version\n"
+        "\n"
+        "Without options the window opens; its files are in the working directory.\n"
+        "\n"
+        "  test                 (first argument) write a trace file ddmmyy_hhmmss.tst\n"
+        "  --data-dir           work in ~/.local/share/tachora ($XDG_DATA_HOME/tachora), made\n"
+        "                       private if new, instead of the current directory (the menu\n"
+        "                       entry starts the program so)\n"
+        "  --screenshot FILE    render the window to a PNG file and end\n"
+        "  --page N             the page to render, 0 to 4 (default 0)\n"
+        "  --size WxH           the window size to render at (default 876x440)\n"
+        "  --delay MS           wait this long before rendering (default 0)\n"
+        "  --export-csv FILE    write the trips of Tachora.cds in the working directory to\n"
+        "                       FILE as CSV and end, without a window; the log is only read\n"
+        "  --period PERIOD      the trips to write: all (default), day (today), week (the\n"
+        "                       last 7 days) or month (the last 30 days)\n"
+        "  --force              replace FILE if it exists (without it, an existing FILE is\n"
+        "                       left alone and the export fails)\n"
+        "  --version            print the version and end\n"
+        "  -h, --help           print this help and end\n"
+        "\n"
+        "Exit status: 0 done, 1 the export failed, 2 a wrong option.\n");
+}
+
+QString CommandLine::versionText()
+{
+    return QStringLiteral("tachora " TACHORA_VERSION);
+}

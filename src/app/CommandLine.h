@@ -1,0 +1,50 @@
+#pragma once
+
+#include "trip/TripLogFilter.h"
+
+#include <QString>
+#include <QStringList>
+
+// The program's options, read before any window exists, so that --help, --version and
+// --export-csv run without a display:
+//   tachora [test] [--data-dir] [--screenshot FILE [--page N] [--size WxH] [--delay MS]]
+//   tachora [--data-dir] --export-csv FILE [--period all|day|week|month] [--force]
+//   tachora --help | --version
+// `test` counts only as the first argument. --help wins over everything, then --version.
+// Qt's own options for the window (-platform NAME, -style NAME, ...) pass untouched.
+// The values of the screenshot options are checked by Screenshot.
+class CommandLine
+{
+public:
+    enum class Action
+    {
+        Window,
+        Help,
+        Version,
+        ExportCsv,
+    };
+
+    // arguments: without the program's name.
+    static CommandLine parse(const QStringList& arguments);
+
+    // Empty when the arguments are good; else what is wrong, for the user (exit status 2).
+    QString error() const { return m_error; }
+    Action action() const { return m_action; }
+    QString exportFile() const { return m_exportFile; }
+    TripLogFilter::Period period() const { return m_period; }
+    bool force() const { return m_force; }
+    // --data-dir: work in the per-user data directory (the menu entry passes it).
+    bool dataDir() const { return m_dataDir; }
+
+    static QString helpText();
+    // "tachora <version>", the version of the CMake project.
+    static QString versionText();
+
+private:
+    Action m_action = Action::Window;
+    QString m_error;
+    QString m_exportFile;
+    TripLogFilter::Period m_period = TripLogFilter::Period::All;
+    bool m_force = false;
+    bool m_dataDir = false;
+};

@@ -1,0 +1,241 @@
+#include "trip/TripCsvExport.h"
+
+#include "trip/TripLog.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QThread>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Rows are gathered into blocks of about this size before each write.
+constexpr qsizetype kBlockBytes = 64 * 1024;
+
+const char kHeader[] = "Id,StartDate,StartTime,TimeAll,TimeTraff,Distance (km),Rashod (l),"
+                       "RashodTraff (l),FuelTank (l),MPG (l/100 km),MPG_Traff (l/100 km),"
+                       "AverageSpeed (km/h),MaxSpeed (km/h)\r\n";
+
+void appendInt(QByteArray& out, qint64 value)
+{
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end - buffer);
+}
+
+// value as digits, zero-padded to width.
+void appendPadded(QByteArray& out, qint64 value, int width)
+{
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    for (qsizetype i = end - buffer; i < width; ++i)
+        out.append('0');
+    out.append(buffer, end - buffer);
+}
+
+void appendDate(QByteArray& out, const std::optional<QDate>& date)
+{
+    if (!date || !date->isValid())
+        return;
+    appendPadded(out, date->year(), 4);
+    out.append('-');
+    appendPadded(out, date->month(), 2);
+    out.append('-');
+    appendPadded(out, date->day(), 2);
+}
+
+// H:MM:SS.zzz, or HH:MM:SS.zzz with padded hours for a time of day.
+void appendClock(QByteArray& out, qint64 ms, int hourWidth)
+{
+    if (ms < 0)
+        out.append('-');
+    const qint64 a = std::llabs(ms);
+    appendPadded(out, a / 3600000, hourWidth);
+    out.append(':');
+    appendPadded(out, a / 60000 % 60, 2);
+    out.append(':');
+    appendPadded(out, a / 1000 % 60, 2);
+    out.append('.');
+    appendPadded(out, a % 1000, 3);
+}
+
+void appendTimeOfDay(QByteArray& out, const std::optional<QTime>& time)
+{
+    if (time && time->isValid())
+        appendClock(out, time->msecsSinceStartOfDay(), 2);
+}
+
+void appendReal(QByteArray& out, const std::optional<double>& value)
+{
+    if (!value)
+        return;
+    // Shortest round trip, always with a point: std::to_chars knows no locale.
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, *value).ptr;
+    out.append(buffer, end - buffer);
+}
+
+// Every byte written, or why not.
+QString writeAll(QSaveFile& file, const QByteArray& bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return file.errorString();
+        done += written;
+    }
+    return {};
+}
+
+bool isTaken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+TripCsvExport::TripCsvExport(QObject* parent) : QObject(parent) {}
+
+TripCsvExport::~TripCsvExport()
+{
+    // The file is finished, not abandoned halfway: a temporary file would be left behind.
+    if (m_thread)
+        m_thread->wait();
+}
+
+void TripCsvExport::appendHeader(QByteArray& out)
+{
+    out.append(kHeader, sizeof kHeader - 1);
+}
+
+void TripCsvExport::appendRow(QByteArray& out, const TripLogEntry& entry)
+{
+    const TripRecord& r = entry.record;
+    appendInt(out, entry.id);
+    out.append(',');
+    appendDate(out, r.startDate);
+    out.append(',');
+    appendTimeOfDay(out, r.startTime);
+    out.append(',');
+    if (r.timeAll && r.timeAll->isValid())
+        appendClock(out, r.timeAll->msecsSinceStartOfDay(), 1);
+    out.append(',');
+    if (r.timeTraffMs)
+        appendClock(out, *r.timeTraffMs, 1);
+    for (const auto* value : {&r.distance, &r.rashod, &r.rashodTraff, &r.fuelTank, &r.mpg,
+                              &r.mpgTraff, &r.averageSpeed, &r.maxSpeed}) {
+        out.append(',');
+        appendReal(out, *value);
+    }
+    out.append("\r\n", 2);
+}
+
+void TripCsvExport::appendField(QByteArray& out, QStringView text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (std::strpbrk(utf8.constData(), ",\"\r\n") == nullptr) {
+        out.append(utf8);
+        return;
+    }
+    out.append('"');
+    for (const char c : utf8) {
+        if (c == '"')
+            out.append('"');
+        out.append(c);
+    }
+    out.append('"');
+}
+
+TripCsvExport::Result TripCsvExport::write(const QString& logPath, const TripLogFilter& filter,
+                                           const QString& target, Existing existing)
+{
+    Result result;
+    const auto fail = [&result](const QString& why) {
+        result.ok = false;
+        result.error = why;
+        return result;
+    };
+    const auto refuse = [&] {
+        result.refused = true;
+        return fail(QStringLiteral("%1 exists already").arg(target));
+    };
+    if (existing == Existing::Refuse && isTaken(target))
+        return refuse();
+    // An uncommitted QSaveFile removes its temporary file when it goes. Every write goes to
+    // the system at once and is checked: a buffered QSaveFile writes its buffer only at
+    // commit() and reports success even when that write failed.
+    QSaveFile file(target);
+    const QString cannotWrite = QStringLiteral("%1 cannot be written: %2");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(cannotWrite.arg(target, file.errorString()));
+
+    QByteArray block;
+    block.reserve(kBlockBytes + 4096);
+    appendHeader(block);
+    qint64 total = 0;
+    QString writeError;
+    const QString readError = TripLog::readFile(logPath, filter, [&](const TripLogEntry& entry) {
+        appendRow(block, entry);
+        ++result.trips;
+        if (block.size() < kBlockBytes)
+            return true;
+        writeError = writeAll(file, block);
+        total += block.size();
+        block.clear();
+        return writeError.isEmpty();
+    });
+    if (!writeError.isEmpty())
+        return fail(cannotWrite.arg(target, writeError));
+    if (!readError.isEmpty())
+        return fail(readError);
+    writeError = writeAll(file, block);
+    total += block.size();
+    if (!writeError.isEmpty() || !file.flush() || file.error() != QFileDevice::NoError)
+        return fail(
+            cannotWrite.arg(target, writeError.isEmpty() ? file.errorString() : writeError));
+#ifdef Q_OS_UNIX
+    // Some file systems report a lack of space or an I/O error only when the data is synced.
+    if (::fsync(file.handle()) != 0)
+        return fail(cannotWrite.arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+#endif
+    if (const qint64 size = file.size(); size != total)
+        return fail(cannotWrite.arg(
+            target, QStringLiteral("only %1 of %2 bytes were written").arg(size).arg(total)));
+    // A file that came meanwhile is not replaced unasked either.
+    if (existing == Existing::Refuse && isTaken(target))
+        return refuse();
+    if (!file.commit())
+        return fail(cannotWrite.arg(target, file.errorString()));
+    result.ok = true;
+    return result;
+}
+
+bool TripCsvExport::start(const QString& logPath, const TripLogFilter& filter,
+                          const QString& target, Existing existing)
+{
+    if (m_running)
+        return false;
+    if (m_thread)
+        m_thread->wait(); // it has emitted finished() and is ending
+    m_running = true;
+    m_result = {};
+    m_thread.reset(QThread::create([this, logPath, filter, target, existing] {
+        m_result = write(logPath, filter, target, existing);
+    }));
+    // Queued to this object's thread, so it comes after the thread's write of m_result.
+    connect(m_thread.get(), &QThread::finished, this, [this] {
+        m_running = false;
+        Q_EMIT finished();
+    });
+    m_thread->start();
+    return true;
+}
