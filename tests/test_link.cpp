@@ -678,6 +678,19 @@ private Q_SLOTS:
         QCOMPARE(rig.errors.reportCount(), 0);
     }
 
+    void aPartialAnswerLeftByAStallIsNotPartOfTheNextSessionsFirstAnswer()
+    {
+        Rig rig;
+        QVERIFY(rig.toPolling());
+        rig.answer("01 0F\r41 0F C0"); // the prompt never comes
+        rig.clock.advance(5000);
+        rig.connection.AnswerWatchdogTimer();
+        rig.connection.TimerIniTimer(); // reopens
+        QCOMPARE(rig.framing.rxBuffer(), QByteArray());
+        rig.answer("atz\r\rELM327 v1.5\r\r>");
+        QCOMPARE(rig.connection.linkState(), LinkState::SetProtocol);
+    }
+
     void bytesWaitingAtThePortMeanTheAnswerIsNotOverdue()
     {
         Rig rig;

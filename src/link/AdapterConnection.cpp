@@ -158,6 +158,7 @@ void AdapterConnection::ComPortBaudChange()
 void AdapterConnection::ApdComPort1PortOpen()
 {
     m_trace.writeLine(TraceLog::portOpenedText());
+    m_framing.dropPartialAnswer();
     if (m_errors.isRaised(kPortCondition))
         m_errors.clear(kPortCondition, QStringLiteral("Serial port %1 is open.").arg(m_link.deviceName()));
     m_state = LinkState::WaitAdapter;

@@ -21,6 +21,9 @@ public:
     std::function<void()> dispatch;
 
     void receive(const QByteArray& batch);
+    // The port was opened anew: what an earlier session left unfinished is not part of the
+    // first answer of this one.
+    void dropPartialAnswer() { m_rxBuffer.clear(); }
 
     const QByteArray& rxBuffer() const { return m_rxBuffer; }
     QByteArray& lastAnswer() { return m_lastAnswer; }
