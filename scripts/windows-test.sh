@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The Windows program under Wine, end to end: the simulated adapter of the Linux build
+# (build/elmsim, paced at 38400 baud) on a pseudo-terminal that Wine maps to COM7, tachora.exe
+# with port=COM7 in a fresh working directory, started with "test" (so its trace shows the link
+# states) and with a screenshot, after which it closes its window as a user would and writes
+# the trip. Prints PASS/FAIL lines and the figures; exits non-zero on a failure.
+#
+#   scripts/windows-test.sh [BUILD_WIN]      (called by scripts/windows.sh --test)
+#
+# RUN_MS (default 15000) is how long the program runs before the screenshot closes it.
+set -uo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=${1:-$ROOT/build-win}
+ELMSIM=${ELMSIM:-$ROOT/build/elmsim}
+RUN_MS=${RUN_MS:-15000}
+[ -x "$ELMSIM" ] || { echo "FAIL: no $ELMSIM (build the Linux tree first: ./test or cmake)"; exit 1; }
+
+WORK="$BUILD/wine-run"
+rm -rf "$WORK"
+mkdir -p "$WORK"
+export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEARCH=win64
+[ -f "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1 && wineserver -w; }
+
+"$ELMSIM" --scenario drive --time-scale 20 --baud 38400 >"$WORK/elmsim.out" \
+    2>"$WORK/elmsim.err" </dev/null &
+sim=$!
+trap 'kill $sim 2>/dev/null || true; wineserver -k >/dev/null 2>&1 || true' EXIT
+for _ in $(seq 50); do
+    [ -s "$WORK/elmsim.out" ] && break
+    sleep 0.1
+done
+pty=$(head -n 1 "$WORK/elmsim.out")
+wine reg add 'HKLM\Software\Wine\Ports' /v COM7 /d "$pty" /f >/dev/null 2>&1
+wineserver -k >/dev/null 2>&1 || true # the port map is read when the server starts
+wineserver -w
+wineserver -p >/dev/null 2>&1 # one server for the whole run
+wine cmd /c exit >/dev/null 2>&1
+
+printf 'port=COM7\r\nbaud=38400\r\nskins=\r\nv=2300\r\nh=75\r\nMapMaf=MAP\r\nprotocol=Automatic\r\nFuelTank=65\r\nKSpeed=1.00\r\nEngineWarm=0.00\r\nFastPull=0\r\nMode21=0\r\nPause=0\r\n' \
+    >"$WORK/Tachora.ini"
+
+status=0
+pass() { echo "PASS: $*"; }
+fail() {
+    echo "FAIL: $*"
+    status=1
+}
+
+t0=$(date +%s%N)
+# The platform goes as an argument: QT_QPA_PLATFORM did not reach the program here.
+(cd "$WORK" && \
+    timeout 120 wine "$BUILD/tachora.exe" -platform offscreen test --screenshot main.png --delay "$RUN_MS" \
+    >"$WORK/stdout" 2>"$WORK/stderr")
+rc=$?
+t1=$(date +%s%N)
+echo "COM7 = $pty; tachora.exe ran $(((t1 - t0) / 1000000)) ms, exit $rc"
+[ "$rc" = 0 ] && pass "tachora.exe ended by itself with exit 0" || fail "tachora.exe exit $rc"
+
+trace=$(ls "$WORK"/*.tst 2>/dev/null | head -n 1)
+if [ -z "$trace" ]; then
+    fail "no trace file"
+else
+    # Lines: "<ms since start><text>\r"; an answer while polling is " St:4 :...".
+    read -r first last count < <(tr -d '\r' <"$trace" |
+        awk '/^[0-9]+ St:4 :/ { t = $1 + 0; if (!n) f = t; l = t; n++ } END { print f + 0, l + 0, n + 0 }')
+    if [ "$count" -gt 0 ]; then
+        pass "polling reached $first ms after the start ($count answers while polling)"
+        if [ "$last" -gt "$first" ]; then
+            awk -v n="$count" -v f="$first" -v l="$last" 'BEGIN {
+                r = (n - 1) * 1000 / (l - f)
+                printf "figure: %.0f exchanges/s while polling at 38400 baud\n", r }'
+        fi
+    else
+        fail "polling never reached (trace $trace)"
+        tail -n 5 "$trace" | tr -d '\r'
+    fi
+    tr -d '\r' <"$trace" | LC_ALL=C grep -q "$(printf ':\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe0 \xe7\xe0\xea\xf0\xfb\xf2\xe0')" &&
+        pass "the trace ends with the close" || fail "the trace has no close line"
+fi
+
+if [ -s "$WORK/Tachora.cds" ]; then
+    trips=$(sqlite3 "$WORK/Tachora.cds" 'SELECT COUNT(*) FROM MainTable' 2>/dev/null || echo 0)
+    [ "$trips" -ge 1 ] && pass "the trip reached Tachora.cds ($trips record)" ||
+        fail "Tachora.cds has no trip record"
+else
+    fail "no Tachora.cds"
+fi
+[ -s "$WORK/main.png" ] && pass "screenshot main.png written" || fail "no screenshot"
+[ -s "$WORK/stderr" ] && { echo "stderr:"; head -n 20 "$WORK/stderr"; }
+exit $status
