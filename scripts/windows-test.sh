@@ -51,10 +51,35 @@ t0=$(date +%s%N)
 # The platform goes as an argument: QT_QPA_PLATFORM did not reach the program here.
 (cd "$WORK" && \
     timeout 120 wine "$BUILD/tachora.exe" -platform offscreen test --screenshot main.png --delay "$RUN_MS" \
-    >"$WORK/stdout" 2>"$WORK/stderr")
+    >"$WORK/stdout" 2>"$WORK/stderr") &
+app=$!
+# The wall time from the launch to the first answer while polling, as the trace shows it.
+polling_ms=""
+while kill -0 $app 2>/dev/null; do
+    if [ -z "$polling_ms" ] && cat "$WORK"/*.tst 2>/dev/null | grep -aq ' St:4 :'; then
+        polling_ms=$((($(date +%s%N) - t0) / 1000000))
+        # A second start meets the named event and ends at once, touching nothing.
+        mkdir -p "$WORK/second"
+        s0=$(date +%s%N)
+        (cd "$WORK/second" && timeout 30 wine "$BUILD/tachora.exe" -platform offscreen \
+            >/dev/null 2>&1)
+        second_rc=$?
+        second_ms=$((($(date +%s%N) - s0) / 1000000))
+    fi
+    sleep 0.05
+done
+wait $app
 rc=$?
 t1=$(date +%s%N)
 echo "COM7 = $pty; tachora.exe ran $(((t1 - t0) / 1000000)) ms, exit $rc"
+[ -n "$polling_ms" ] && echo "figure: ${polling_ms} ms from launching tachora.exe under Wine to polling"
+if [ -n "${second_rc:-}" ]; then
+    if [ "$second_rc" = 0 ] && [ ! -e "$WORK/second/Tachora.ini" ]; then
+        pass "a second instance ended at once ($second_ms ms, exit 0, no files)"
+    else
+        fail "a second instance: exit $second_rc, files: $(ls "$WORK/second" | tr '\n' ' ')"
+    fi
+fi
 [ "$rc" = 0 ] && pass "tachora.exe ended by itself with exit 0" || fail "tachora.exe exit $rc"
 
 trace=$(ls "$WORK"/*.tst 2>/dev/null | head -n 1)

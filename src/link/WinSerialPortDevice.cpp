@@ -134,7 +134,7 @@ bool WinSerialPortDevice::write(const QByteArray& bytes, QString* error)
         GetLastError() == ERROR_IO_PENDING;
     if (!done || !GetOverlappedResult(m_handle, &m_write, &put, TRUE) ||
         put != DWORD(bytes.size())) {
-        const DWORD code = done ? GetLastError() : GetLastError();
+        const DWORD code = GetLastError();
         *error = QStringLiteral("Cannot write to serial port %1: %2").arg(m_name, systemText(code));
         fail(QStringLiteral("write"), code);
         return false;
