@@ -4,11 +4,15 @@
 # Wine against the simulated adapter of the Linux build (build/elmsim), printing PASS/FAIL lines.
 #
 #   scripts/windows.sh [--test]
+#
+# --test needs the Linux build's simulator (build/elmsim, or $ELMSIM).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${TACHORA_WIN_BUILD:-$ROOT/build-win}
-QT=$("$ROOT/scripts/windows-toolchain.sh" --print)
+# Builds the toolchain first when this machine has none (about an hour); seconds otherwise.
+QT=$("$ROOT/scripts/windows-toolchain.sh" --print 2>/dev/null) ||
+    { "$ROOT/scripts/windows-toolchain.sh" >&2 && QT=$("$ROOT/scripts/windows-toolchain.sh" --print); }
 
 if [ ! -f "$BUILD/build.ninja" ]; then
     "$QT/bin/qt-cmake" -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
