@@ -48,7 +48,7 @@ fail() {
 }
 
 t0=$(date +%s%N)
-# The platform goes as an argument: QT_QPA_PLATFORM did not reach the program here.
+# The platform goes as an argument: Wine does not pass QT_* variables on to a Windows program.
 (cd "$WORK" && \
     timeout 120 wine "$BUILD/tachora.exe" -platform offscreen test --screenshot main.png --delay "$RUN_MS" \
     >"$WORK/stdout" 2>"$WORK/stderr") &
