@@ -113,4 +113,50 @@ else
 fi
 [ -s "$WORK/main.png" ] && pass "screenshot main.png written" || fail "no screenshot"
 [ -s "$WORK/stderr" ] && { echo "stderr:"; head -n 20 "$WORK/stderr"; }
+
+# Power broadcasts need a real window: the Windows platform on a virtual X display. While
+# polling, the automatic suspend (4) is sent, which changes nothing, then the suspend query (0)
+# and the resume (7), after which the link starts again from the port.
+if ! command -v xvfb-run >/dev/null; then
+    echo "SKIP: power broadcasts (no xvfb-run)"
+    exit $status
+fi
+POWER="$WORK/power"
+mkdir -p "$POWER"
+cp "$WORK/Tachora.ini" "$POWER/"
+cat >"$POWER/run.sh" <<'INNER'
+wine "$1/tachora.exe" test --screenshot main.png --delay 9000 >stdout 2>stderr &
+app=$!
+for _ in $(seq 100); do
+    cat ./*.tst 2>/dev/null | grep -aq ' St:4 :' && break
+    sleep 0.1
+done
+sleep 1
+for code in 4 0 7; do
+    wine "$1/powerbroadcast.exe" $code 2>>stderr || echo "powerbroadcast $code failed" >>stderr
+    sleep 1.5
+done
+wait $app
+echo $? >rc
+INNER
+# A server started without a display cannot give the new one to Wine's desktop: a fresh one.
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w
+(cd "$POWER" && timeout 120 xvfb-run -a bash run.sh "$BUILD" >/dev/null 2>&1)
+ptrace=$(ls "$POWER"/*.tst 2>/dev/null | head -n 1)
+if [ -z "$ptrace" ]; then
+    fail "power: no trace"
+else
+    text=$(tr -d '\r' <"$ptrace" | iconv -f cp1251 -t utf-8)
+    sleeps=$(grep -c ':Уходим в сон' <<<"$text")
+    after=$(sed -n '/:Уходим в сон/,$p' <<<"$text")
+    if [ "$sleeps" = 1 ] && grep -q ':Порт открыт' <<<"$after" && grep -q ' St:4 :' <<<"$after" &&
+        ! grep -q 'powerbroadcast' "$POWER/stderr"; then
+        pass "power: code 4 ignored, the suspend query stopped polling, the resume reopened the port and polling came back"
+    else
+        fail "power: $sleeps suspend line(s); after it: $(grep -c ' St:4 :' <<<"$after") answers while polling"
+    fi
+    [ "$(cat "$POWER/rc" 2>/dev/null)" = 0 ] && pass "power: the program ended with exit 0" ||
+        fail "power: exit $(cat "$POWER/rc" 2>/dev/null)"
+fi
 exit $status

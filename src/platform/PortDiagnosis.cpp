@@ -179,7 +179,8 @@ QString describeOpenFailure(const QString& device, const QString& systemError)
     // Windows says itself why (no such port, in use, access denied); the ports there are
     // what the user can choose instead.
     Q_UNUSED(device);
-    return QStringLiteral("%1. %2").arg(systemError, presentDevices());
+    const QString sentence = systemError.endsWith(u'.') ? systemError : systemError + u'.';
+    return QStringLiteral("%1 %2").arg(sentence, presentDevices());
 #endif
 }
 
