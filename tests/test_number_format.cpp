@@ -1,6 +1,7 @@
 #include "common/NumberFormat.h"
 #include "common/Win1251.h"
 
+#include <QStringDecoder>
 #include <QTest>
 
 using namespace NumberFormat;
@@ -189,6 +190,25 @@ private Q_SLOTS:
         QCOMPARE(Win1251::decode(bytes), text);
         QCOMPARE(Win1251::encodeLines({QStringLiteral("a"), QStringLiteral("Из файла")}),
                  QByteArray("a\r\n\xC8\xE7 \xF4\xE0\xE9\xEB\xE0\r\n"));
+    }
+
+    // The Windows build has no ICU and uses the table: every byte must mean what Qt's code
+    // page says, both ways.
+    void win1251TableAgreesWithQtsCodePageOnEveryByte()
+    {
+        QStringDecoder decoder("windows-1251");
+        if (!decoder.isValid())
+            QSKIP("this Qt has no windows-1251 to compare with");
+        for (int b = 0; b < 256; ++b) {
+            if (b == 0x98) // unassigned in the code page
+                continue;
+            const QByteArray byte(1, char(b));
+            const QString qt = QStringDecoder("windows-1251").decode(byte);
+            QCOMPARE(Win1251::decodeByTable(byte), qt);
+            QCOMPARE(Win1251::encodeByTable(qt), byte);
+        }
+        QCOMPARE(Win1251::encodeByTable(QString::fromUtf8("Программа закрыта ☺")),
+                 Win1251::encode(QString::fromUtf8("Программа закрыта ?")));
     }
 };
 

@@ -11,8 +11,8 @@
 #include "link/AdapterConnection.h"
 #include "link/AnswerFraming.h"
 #include "link/PidPoller.h"
-#include "link/QtSerialPortDevice.h"
 #include "link/SerialLink.h"
+#include "link/SystemSerialPortDevice.h"
 #include "platform/Clock.h"
 #include "platform/InstanceGuard.h"
 #include "platform/PortNames.h"
@@ -46,7 +46,7 @@ TachoraApp::TachoraApp(Clock& clock, Paths paths, std::unique_ptr<SerialPortDevi
     , m_settings(std::make_unique<SettingsState>())
     , m_trace(std::make_unique<TraceLog>(clock, m_paths.workingDir))
     , m_guard(std::make_unique<InstanceGuard>())
-    , m_device(device ? std::move(device) : std::make_unique<QtSerialPortDevice>())
+    , m_device(device ? std::move(device) : std::make_unique<SystemSerialPortDevice>())
 {
     m_link = std::make_unique<SerialLink>(*m_device, *m_settings, *m_display, *m_trace);
     m_framing = std::make_unique<AnswerFraming>();

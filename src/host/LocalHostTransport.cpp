@@ -48,10 +48,12 @@ QString LocalHostTransport::listen(const QString& runtimeDir, bool ownsRuntimeDi
     if (!server->listen(path))
         return QStringLiteral("cannot listen for a host on %1: %2")
             .arg(path, server->errorString());
+#ifdef Q_OS_UNIX
     // The directory is 0700, so nobody else could reach the socket between bind and chmod.
     if (::chmod(QFile::encodeName(path).constData(), 0600) != 0)
         return QStringLiteral("cannot make the host socket %1 private: %2")
             .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+#endif
 
     m_server = std::move(server);
     m_socketPath = path;

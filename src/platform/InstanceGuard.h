@@ -4,7 +4,10 @@
 
 // Of any number of concurrent starts exactly one holds the guard: an exclusive, non-waiting
 // lock on "instance.lock" in the runtime directory. The kernel drops the lock with the
-// process, so a start after the holder has ended succeeds.
+// process, so a start after the holder has ended succeeds. On Windows the guard is the named
+// auto-reset event "Tachora": the first start creates it signalled and takes the signal with a
+// 10 ms wait; a later start finds it unsignalled. The system drops the event with its last
+// handle.
 class InstanceGuard
 {
 public:
@@ -17,9 +20,17 @@ public:
     // Never waits. error() tells why on Failed.
     Result tryAcquire(const QString& runtimeDir);
     QString error() const { return m_error; }
+#ifdef Q_OS_WIN
+    bool isHeld() const { return m_event != nullptr; }
+#else
     bool isHeld() const { return m_fd >= 0; }
+#endif
 
 private:
+#ifdef Q_OS_WIN
+    void* m_event = nullptr; // HANDLE
+#else
     int m_fd = -1;
+#endif
     QString m_error;
 };

@@ -174,8 +174,14 @@ QString describeOpenFailure(const QString& device, const QString& systemError)
     if (!held.isEmpty())
         return QStringLiteral("Serial port %1 is busy: it is open in process %2.")
             .arg(device, held.join(QStringLiteral(", ")));
-#endif
     return systemError;
+#else
+    // Windows says itself why (no such port, in use, access denied); the ports there are
+    // what the user can choose instead.
+    Q_UNUSED(device);
+    const QString sentence = systemError.endsWith(u'.') ? systemError : systemError + u'.';
+    return QStringLiteral("%1 %2").arg(sentence, presentDevices());
+#endif
 }
 
 } // namespace PortDiagnosis

@@ -39,8 +39,13 @@ QStringList availablePorts(const QString& devRoot)
     if (devRoot == QLatin1String("/dev")) {
         const auto ports = QSerialPortInfo::availablePorts();
         for (const QSerialPortInfo& info : ports) {
-            if (!nodes.contains(info.systemLocation()))
-                nodes << info.systemLocation();
+#ifdef Q_OS_WIN
+            const QString name = info.portName(); // COMn, as the settings name it
+#else
+            const QString name = info.systemLocation();
+#endif
+            if (!nodes.contains(name))
+                nodes << name;
         }
     }
     // Natural order: ttyUSB2 before ttyUSB10.

@@ -1,0 +1,36 @@
+#include "platform/RuntimeDir.h"
+
+#include <QDir>
+
+// On Windows the directory only names the host's local server (a named pipe); it is the
+// user's own temporary directory, which no other user can reach.
+namespace RuntimeDir {
+
+Places placesOfThisProcess()
+{
+    Places places;
+    places.own = qEnvironmentVariable("TACHORA_RUNTIME_DIR");
+    places.sharedTemp = QDir::tempPath();
+    return places;
+}
+
+QString resolve(const Places& places)
+{
+    if (!places.own.isEmpty())
+        return places.own;
+    return QDir(places.sharedTemp).filePath(QStringLiteral("tachora"));
+}
+
+QString path()
+{
+    return resolve(placesOfThisProcess());
+}
+
+QString ensure(const QString& dir)
+{
+    if (!QDir().mkpath(dir))
+        return QStringLiteral("cannot create the runtime directory %1").arg(dir);
+    return {};
+}
+
+} // namespace RuntimeDir
