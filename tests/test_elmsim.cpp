@@ -397,14 +397,15 @@ private Q_SLOTS:
             const char* echo;
             const char* answer;
             qint64 ms;
+            bool polling;
         };
         const Step steps[] = {
-            {"atz", "atz\r", "ELM327 v1.5\r\r>", 40},
+            {"atz", "atz\r", "ELM327 v1.5\r\r>", 40, false},
             // The recorded "AT DP" was never asked for this time: passed over.
-            {"01 0C", "01 0C\r", "41 0C 1A F8 \r\r>", 4294967290},
-            {"01 0D", "01 0D\r", "41 0D 3C \r\r>", 4294967296 + 25},
+            {"01 0C", "01 0C\r", "41 0C 1A F8 \r\r>", 4294967290, true},
+            {"01 0D", "01 0D\r", "41 0D 3C \r\r>", 4294967296 + 25, true},
             // No answer begins with this request: the next one, as recorded.
-            {"01 0C", "", "41 0C 1B 00 \r\r>", 4294967296 + 61},
+            {"01 0C", "", "41 0C 1B 00 \r\r>", 4294967296 + 61, true},
         };
         for (const Step& step : steps) {
             const std::optional<TraceReplay::Answer> answer = replay.answer(step.request);
@@ -412,6 +413,7 @@ private Q_SLOTS:
             QCOMPARE(QByteArray::fromStdString(answer->echo), QByteArray(step.echo));
             QCOMPARE(QByteArray::fromStdString(answer->answer), QByteArray(step.answer));
             QCOMPARE(qint64(answer->ms), step.ms);
+            QCOMPARE(answer->polling, step.polling);
         }
         QVERIFY(replay.finished());
         QVERIFY(!replay.answer("01 0C").has_value());

@@ -18,8 +18,8 @@ constexpr std::size_t kControlLineLimit = 4096;
 constexpr auto kSplitGap = std::chrono::milliseconds(6);
 constexpr int kSplitPieces = 4;
 constexpr int kMaxMs = 3'600'000;
-// How late a replayed request may come and the answers after it still keep their recorded
-// times.
+// How late a replayed request may come while polling and the answers after it still keep
+// their recorded times.
 constexpr auto kReplayCatchUp = std::chrono::seconds(1);
 
 int s_wakePipe[2] = {-1, -1};
@@ -273,16 +273,18 @@ void Simulator::replayLine(Clock::time_point complete)
     }
     Clock::time_point due = complete;
     if (!m_options.replayFast) {
-        // Each answer is due at its recorded time after the trace's start. A request a little
-        // late (the replaying program or this one woke late) is answered at once and the next
-        // answers are back on time, so the sum of the intervals stays as recorded. One much
-        // later (the program waited on a timer of its own, a reconnection pause) moves the
-        // rest of the trace along instead of rushing through it.
+        // Each answer is due at its recorded time after the trace's start. While polling, a
+        // request comes right after the previous answer, so one a little late (the replaying
+        // program or this one woke late) is answered at once and the next answers are back on
+        // time: the sum of the intervals stays as recorded. Any other request waits on a timer
+        // of the program's own, whose phase differs from run to run, and one that comes late
+        // moves the rest of the trace along; so does one much later while polling (a stall).
         const auto recorded = std::chrono::milliseconds(answer->ms);
         if (!m_replayOrigin)
             m_replayOrigin = complete - recorded;
         due = *m_replayOrigin + recorded;
-        if (complete - due > kReplayCatchUp) {
+        const bool catchUp = answer->polling && complete - due <= kReplayCatchUp;
+        if (complete > due && !catchUp) {
             *m_replayOrigin += complete - due;
             due = complete;
         }

@@ -6,6 +6,7 @@
 namespace {
 
 constexpr std::string_view kAnswerMark = " St:";
+constexpr std::string_view kPollingState = "4";
 
 } // namespace
 
@@ -38,7 +39,8 @@ void TraceReplay::parse(std::string_view text)
             continue;
         elapsed += std::uint32_t(std::uint32_t(stamp) - previous);
         previous = std::uint32_t(stamp);
-        m_answers.push_back({elapsed, std::string(event.substr(separator + 2))});
+        m_answers.push_back({elapsed, event.substr(0, separator) == kPollingState,
+                             std::string(event.substr(separator + 2))});
     }
 }
 
@@ -71,6 +73,7 @@ std::optional<TraceReplay::Answer> TraceReplay::answer(std::string_view request)
     m_next = chosen + 1;
     Answer out;
     out.ms = recorded.ms;
+    out.polling = recorded.polling;
     if (echoed) {
         out.echo = std::string(request) + '\r';
         out.answer = recorded.bytes.substr(request.size());

@@ -26,6 +26,9 @@ public:
         std::string answer;
         // When the program received the answer, in ms since the trace began.
         std::int64_t ms = 0;
+        // The program was polling when the answer came (state 4): its request followed the
+        // previous answer at once, not a timer of the program's own.
+        bool polling = false;
     };
 
     // How many recorded answers a request may pass over to find its own.
@@ -47,6 +50,7 @@ private:
     struct Recorded
     {
         std::int64_t ms;
+        bool polling;
         std::string bytes;
     };
 
