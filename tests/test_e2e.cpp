@@ -214,12 +214,12 @@ private Q_SLOTS:
         // The readings are the recorded ones: the same highest speed.
         QCOMPARE(b.value(QStringLiteral("MaxSpeed")), a.value(QStringLiteral("MaxSpeed")));
         // While polling, the answers come at their recorded times, each within a scheduler's
-        // wake-up of it, and such an error does not add up: a late answer's interval is longer and the next
-        // one shorter by as much, so the sum of the speed sample intervals is the recorded one.
-        // Distance and fuel integrate the readings over these intervals; measured, they agree
-        // within 0.03 %. 1 % leaves room for a loaded machine, where one interval may take
-        // some of its neighbour's time at a change of speed. The averages start after a whole
-        // minute, so this shorter drive has none in either record.
+        // wake-up of it, and such an error does not add up: a late answer's interval is
+        // longer and the next one shorter by as much, so the sum of the speed sample intervals
+        // is the recorded one. Distance and fuel integrate the readings over these intervals;
+        // measured, they agree within 0.03 %. 1 % leaves room for a loaded machine, where one
+        // interval may take some of its neighbour's time at a change of speed. The averages
+        // start after a whole minute, so this shorter drive has none in either record.
         for (const char* field : {"Distance", "Rashod", "RashodTraff", "FuelTank", "MPG",
                                   "MPG_Traff", "AverageSpeed"}) {
             const double x = a.value(QLatin1String(field)).toDouble();
