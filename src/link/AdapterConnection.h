@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/LinkQuality.h"
 #include "link/LinkState.h"
 
 #include <QObject>
@@ -57,6 +58,10 @@ public:
     static constexpr quint32 kStallContinuesTripMs = 10 * 60 * 1000;
     // The running trip continues when polling is back (a stall is being recovered).
     bool tripContinues() const { return m_continueTrip; }
+
+    // Exchanges, answer times, error answers and reconnections, fed at every request and
+    // answer.
+    const LinkQuality& quality() const { return m_quality; }
 
     LinkState linkState() const { return m_state; }
     void setLinkState(LinkState state) { m_state = state; }
@@ -133,4 +138,6 @@ private:
     bool m_watching = false;
     AnswerTimeouts m_timeouts;
     int m_initLineIndex = 0;
+    LinkQuality m_quality;
+    bool m_openedBefore = false;
 };
