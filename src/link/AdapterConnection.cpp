@@ -52,6 +52,13 @@ AdapterConnection::AdapterConnection(SerialLink& link, AnswerFraming& framing, P
     connect(&m_pauseTimer, &QTimer::timeout, this,
             [this] { runHandler("reconnection pause", [this] { reopenAfterPause(); }); });
 
+    // The link quality figures are shown and exported once a second, from the start.
+    m_qualityTimer.setInterval(kQualityShownMs);
+    connect(&m_qualityTimer, &QTimer::timeout, this,
+            [this] { runHandler("link quality", [this] { showQuality(); }); });
+    m_qualityTimer.start();
+    showQuality();
+
     m_link.onPortOpened = [this] { ApdComPort1PortOpen(); };
     m_link.onData = [this](const QByteArray& bytes) {
         runHandler("ApdComPort1TriggerAvail", [this, &bytes] { m_framing.receive(bytes); });
@@ -84,6 +91,17 @@ void AdapterConnection::runHandler(const char*, const std::function<void()>& bod
     } catch (const std::exception& e) {
         m_errors.report(QString::fromUtf8(e.what()));
     }
+}
+
+void AdapterConnection::showQuality()
+{
+    const LinkQuality::Figures f = m_quality.figures(m_clock.tickMs());
+    m_display.setText(DisplayId::LinkExchangesPerSecond,
+                      NumberFormat::fixed(f.exchangesPerSecond, 1));
+    m_display.setText(DisplayId::LinkMeanAnswerMs, NumberFormat::fixed(f.meanAnswerMs, 1));
+    m_display.setText(DisplayId::LinkWorstAnswerMs, QString::number(f.worstAnswerMs));
+    m_display.setText(DisplayId::LinkErrorAnswers, QString::number(f.errorAnswers));
+    m_display.setText(DisplayId::LinkReconnections, QString::number(f.reconnections));
 }
 
 void AdapterConnection::openAtStartup()

@@ -30,6 +30,7 @@ class AdapterConnection : public QObject
 public:
     static constexpr int kTimerIniMs = 400;
     static constexpr int kWatchdogCheckMs = 250;
+    static constexpr int kQualityShownMs = 1000;
     // The lasting condition that says why the port is not open.
     static constexpr const char* kPortCondition = "serial-port";
 
@@ -115,6 +116,7 @@ private:
     void armAnswerWatchdog();
     int answerTimeoutMs() const;
     void runHandler(const char* name, const std::function<void()>& body);
+    void showQuality();
 
     SerialLink& m_link;
     AnswerFraming& m_framing;
@@ -140,4 +142,5 @@ private:
     int m_initLineIndex = 0;
     LinkQuality m_quality;
     bool m_openedBefore = false;
+    QTimer m_qualityTimer;
 };
