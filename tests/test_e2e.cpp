@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -79,6 +80,32 @@ struct Program
         return texts;
     }
 };
+
+// The record fields of the only trip in a working directory's log, by column name.
+QVariantMap onlyTrip(const QString& workDir, const QString& connection)
+{
+    QVariantMap trip;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(QDir(workDir).filePath(QStringLiteral("Tachora.cds")));
+        if (!db.open())
+            return trip;
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT * FROM MainTable")) && q.next()) {
+            for (int i = 0; i < q.record().count(); ++i)
+                trip.insert(q.record().fieldName(i), q.value(i));
+            if (q.next())
+                trip.clear();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return trip;
+}
+
+qint64 msOfDay(const QVariant& text)
+{
+    return QTime::fromString(text.toString(), Qt::ISODateWithMs).msecsSinceStartOfDay();
+}
 
 const QByteArray kStart = ":\xD1\xF2\xE0\xF0\xF2";
 const QByteArray kOpened = ":\xCF\xEE\xF0\xF2 \xEE\xF2\xEA\xF0\xFB\xF2";
@@ -155,6 +182,59 @@ private Q_SLOTS:
         QVERIFY(t.at(5).startsWith(" St:4 :01 0F41 0F 3C "));
         QCOMPARE(t.at(t.size() - 2), kClosed);
         QCOMPARE(t.last(), kEnd);
+    }
+
+    void aReplayedDriveGivesTheTripRecordOfTheRecordedOne()
+    {
+        // A drive with changing speed on a 38400 baud line, recorded; a high air flow gives the
+        // short drive enough fuel for a record.
+        Program recorded;
+        QVERIFY(recorded.start({QStringLiteral("--time-scale"), QStringLiteral("15"),
+                                QStringLiteral("--fixed"), QStringLiteral("maf=200"),
+                                QStringLiteral("--baud"), QStringLiteral("38400")},
+                               {QStringLiteral("test")}));
+        QTRY_VERIFY_WITH_TIMEOUT(recorded.sim.count(QStringLiteral("01 10")) > 10, 20000);
+        QTest::qWait(6000);
+        QVERIFY(recorded.terminate());
+        const QStringList traces =
+            QDir(recorded.work.path()).entryList({QStringLiteral("*.tst")}, QDir::Files);
+        QCOMPARE(traces.size(), 1);
+
+        // The same drive from the trace, elsewhere; the program is ended as the trace ends.
+        Program replayed;
+        QVERIFY(replayed.start({QStringLiteral("--replay"), recorded.work.filePath(traces.first())},
+                               {}));
+        QTRY_VERIFY_WITH_TIMEOUT(replayed.sim.lines.contains(QStringLiteral("END")), 60000);
+        QVERIFY(replayed.terminate());
+
+        const QVariantMap a = onlyTrip(recorded.work.path(), QStringLiteral("recorded"));
+        const QVariantMap b = onlyTrip(replayed.work.path(), QStringLiteral("replayed"));
+        QVERIFY(!a.isEmpty() && !b.isEmpty());
+        QVERIFY(a.value(QStringLiteral("MaxSpeed")).toDouble() > 20);
+        // The readings are the recorded ones: the same highest speed.
+        QCOMPARE(b.value(QStringLiteral("MaxSpeed")), a.value(QStringLiteral("MaxSpeed")));
+        // While polling, the answers come at their recorded times, each within a scheduler's
+        // wake-up of it, and such an error does not add up: a late answer's interval is
+        // longer and the next one shorter by as much, so the sum of the speed sample intervals
+        // is the recorded one. Distance and fuel integrate the readings over these intervals;
+        // measured, they agree within 0.03 %. 1 % leaves room for a loaded machine, where one
+        // interval may take some of its neighbour's time at a change of speed. The averages
+        // start after a whole minute, so this shorter drive has none in either record.
+        for (const char* field : {"Distance", "Rashod", "RashodTraff", "FuelTank", "MPG",
+                                  "MPG_Traff", "AverageSpeed"}) {
+            const double x = a.value(QLatin1String(field)).toDouble();
+            const double y = b.value(QLatin1String(field)).toDouble();
+            QVERIFY2(x == y || qAbs(y / x - 1.0) < 0.01,
+                     qPrintable(
+                         QStringLiteral("%1: %2 recorded, %3 replayed").arg(field).arg(x).arg(y)));
+        }
+        // The trip lasts from polling's start to the end of the program: the end comes
+        // after the last answer in both runs, at a test's and not the trace's pace; the moving
+        // time counts whole seconds.
+        QVERIFY(qAbs(msOfDay(a.value(QStringLiteral("TimeAll"))) -
+                     msOfDay(b.value(QStringLiteral("TimeAll")))) < 1000);
+        QVERIFY(qAbs(msOfDay(a.value(QStringLiteral("TimeTraff"))) -
+                     msOfDay(b.value(QStringLiteral("TimeTraff")))) <= 1000);
     }
 
     void faultsOfTheAdapterEndInPollingAgainAndNoTripIsLost()

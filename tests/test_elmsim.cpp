@@ -1,5 +1,6 @@
 #include "DriveScenario.h"
 #include "ElmInterpreter.h"
+#include "TraceReplay.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,6 +31,14 @@ Readings pinnedReadings()
     r.volts = 12.6;
     return r;
 }
+
+// A trace as "tachora test" writes it: Windows-1251 events, answers with the echo run in.
+const QByteArray kTrace =
+    QByteArray("0:\xD1\xF2\xE0\xF0\xF2\r\n") + "3:\xCF\xEE\xF0\xF2 \xEE\xF2\xEA\xF0\xFB\xF2\r\n" +
+    "40 St:1 :atzELM327 v1.5>\r\n" + "180 St:2 :AT DPOK>\r\n" +
+    "4294967290 St:4 :01 0C41 0C 1A F8 >\r\n"                       // the counter wraps after this
+    + "25 St:4 :01 0D41 0D 3C >\r\n" + "61 St:4 :41 0C 1B 00 >\r\n" // echo off from here
+    + "61:\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0 \xE7\xE0\xEA\xF0\xFB\xF2\xE0\r\n";
 
 QByteArray fullReply(const ElmInterpreter::Reply& reply)
 {
@@ -376,6 +385,81 @@ private Q_SLOTS:
     }
 
     // --- the running program ----------------------------------------------------------
+
+    void aReplayGivesEachRequestTheAnswerItsEchoBeginsWithAtItsRecordedTime()
+    {
+        TraceReplay replay;
+        replay.parse(kTrace.toStdString());
+        QCOMPARE(replay.size(), std::size_t(5));
+        struct Step
+        {
+            const char* request;
+            const char* echo;
+            const char* answer;
+            qint64 ms;
+            bool polling;
+        };
+        const Step steps[] = {
+            {"atz", "atz\r", "ELM327 v1.5\r\r>", 40, false},
+            // The recorded "AT DP" was never asked for this time: passed over.
+            {"01 0C", "01 0C\r", "41 0C 1A F8 \r\r>", 4294967290, true},
+            {"01 0D", "01 0D\r", "41 0D 3C \r\r>", 4294967296 + 25, true},
+            // No answer begins with this request: the next one, as recorded.
+            {"01 0C", "", "41 0C 1B 00 \r\r>", 4294967296 + 61, true},
+        };
+        for (const Step& step : steps) {
+            const std::optional<TraceReplay::Answer> answer = replay.answer(step.request);
+            QVERIFY2(answer.has_value(), step.request);
+            QCOMPARE(QByteArray::fromStdString(answer->echo), QByteArray(step.echo));
+            QCOMPARE(QByteArray::fromStdString(answer->answer), QByteArray(step.answer));
+            QCOMPARE(qint64(answer->ms), step.ms);
+            QCOMPARE(answer->polling, step.polling);
+        }
+        QVERIFY(replay.finished());
+        QVERIFY(!replay.answer("01 0C").has_value());
+    }
+
+    void theSimulatorReplaysATraceAndSaysWhenItIsOver()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("121226_205500.tst"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kTrace);
+        file.close();
+        SimulatorRun sim;
+        const QString error = sim.start({"--replay", path, "--fast"});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(sim.exchange("atz\r"), QByteArray("atz\rELM327 v1.5\r\r>"));
+        QCOMPARE(sim.exchange("01 0C\r"), QByteArray("01 0C\r41 0C 1A F8 \r\r>"));
+        QCOMPARE(sim.exchange("01 0D\r"), QByteArray("01 0D\r41 0D 3C \r\r>"));
+        QCOMPARE(sim.exchange("01 0C\r"), QByteArray("41 0C 1B 00 \r\r>"));
+        sim.send("01 0C\r");
+        QCOMPARE(sim.nextLine(), QStringLiteral("END"));
+    }
+
+    void aReplayWithoutAReadableTraceIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: no file at all
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("no answers") << QByteArray("0:\xD1\xF2\xE0\xF0\xF2\r\n");
+    }
+    void aReplayWithoutAReadableTraceIsRefused()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("drive.tst"));
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        QProcess process;
+        process.start(simulatorPath(), {"--replay", path});
+        QVERIFY(process.waitForFinished(5000));
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY(process.readAllStandardError().contains("--replay: "));
+    }
 
     void theProgramTalksOverItsPseudoTerminal()
     {

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 
 #include <atomic>
 #include <chrono>
@@ -668,6 +669,31 @@ private Q_SLOTS:
         QVERIFY(rig.registered(next, 6));
         QCOMPARE(rig.postProbe(), QStringLiteral("delivered 3"));
         QCOMPARE(next.received().size(), 1);
+    }
+
+    void theLinkQualityGoesOutAfterTheDesignedChannelsOnceTheLinkHasFigures()
+    {
+        ExportRig rig;
+        rig.exporter.TimerSendHostTimer();
+        // No figures yet: the designed channels only.
+        QCOMPARE(rig.transport.channels().size(),
+                 std::count_if(HostExport::channels().begin(), HostExport::channels().end(),
+                               [&rig](const HostExport::Channel& c) {
+                                   return !rig.display.text(c.source).isEmpty();
+                               }));
+        rig.transport.sent.clear();
+        const DisplayId figures[] = {DisplayId::LinkExchangesPerSecond, DisplayId::LinkMeanAnswerMs,
+                                     DisplayId::LinkWorstAnswerMs, DisplayId::LinkErrorAnswers,
+                                     DisplayId::LinkReconnections};
+        for (DisplayId id : figures)
+            rig.display.setText(id, QStringLiteral("7"));
+        rig.exporter.TimerSendHostTimer();
+        QCOMPARE(rig.transport.channels(), (QList<quint32>{200, 201, 202, 203, 204}));
+        QCOMPARE(rig.transport.sent.last().data,
+                 HostExport::dataBlock(Win1251::encode(QStringLiteral("переподключения")), "7"));
+        // Unchanged figures are not sent again.
+        rig.exporter.TimerSendHostTimer();
+        QCOMPARE(rig.transport.channels().size(), 5);
     }
 
     void aHostThatFallsBehindGetsEachChannelsNewestTextOneRecordAtATime()

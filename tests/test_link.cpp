@@ -522,6 +522,24 @@ private Q_SLOTS:
         QCOMPARE(rig.connection.timerIni().isActive(), true);
         QCOMPARE(rig.device.writes, QByteArrayList{});
         QCOMPARE(rig.display.text(DisplayId::LabelSpeed), QStringLiteral("0"));
+        QCOMPARE(rig.connection.quality().figures(rig.clock.tickMs()).errorAnswers, quint64(1));
+    }
+
+    void theLinkQualityTimesEachAnswerFromItsRequestAndCountsTheReconnections()
+    {
+        Rig rig;
+        rig.settings.setPauseMs(0);
+        QVERIFY(rig.toPolling()); // "01 0F" has just gone out
+        rig.clock.advance(12);
+        rig.answer("01 0F\r41 0F 3C \r\r>");
+        rig.clock.advance(30);
+        rig.answer("01 0C\rNO DATA\r\r>");
+        rig.connection.TimerIniTimer(); // the port opens again at once
+        QCOMPARE(rig.device.writes.last(), QByteArray("atz\r"));
+        const LinkQuality::Figures f = rig.connection.quality().figures(rig.clock.tickMs());
+        QCOMPARE(f.worstAnswerMs, quint32(30));
+        QCOMPARE(f.errorAnswers, quint64(1));
+        QCOMPARE(f.reconnections, quint64(1));
     }
 
     void anErrorAnswerEndsOnlyATripThatHasUsedFuel_data()

@@ -117,4 +117,15 @@
     X(EditTank, Edit, "0.00", 0, 100, 0, true)                                                     \
     X(Label42, Label, "Прогноз хода", 0, 0, 0, true)                                               \
     X(DistPred, Label, "--", 0, 0, 0, true)                                                        \
-    X(Label43, Label, "км", 0, 0, 0, true)
+    X(Label43, Label, "км", 0, 0, 0, true)                                                         \
+    /* sensors page: the link's own health, written by the link every second */                    \
+    X(LinkExchangesPerSecond, Label, "", 0, 0, 0, true)                                            \
+    X(LinkCaptionRate, Label, "обм/с", 0, 0, 0, true)                                              \
+    X(LinkMeanAnswerMs, Label, "", 0, 0, 0, true)                                                  \
+    X(LinkCaptionMean, Label, "мс ср.", 0, 0, 0, true)                                             \
+    X(LinkWorstAnswerMs, Label, "", 0, 0, 0, true)                                                 \
+    X(LinkCaptionWorst, Label, "мс макс. (10 с)", 0, 0, 0, true)                                   \
+    X(LinkErrorAnswers, Label, "", 0, 0, 0, true)                                                  \
+    X(LinkCaptionErrors, Label, "ошибок", 0, 0, 0, true)                                           \
+    X(LinkReconnections, Label, "", 0, 0, 0, true)                                                 \
+    X(LinkCaptionReconnections, Label, "переподключений", 0, 0, 0, true)

@@ -42,6 +42,23 @@ const std::array<HostExport::Channel, HostExport::kChannelCount>& HostExport::ch
     return table;
 }
 
+const std::array<HostExport::Channel, HostExport::kExtraChannelCount>& HostExport::extraChannels()
+{
+    static const std::array<Channel, kExtraChannelCount> table = [] {
+        const auto ch = [](quint32 id, DisplayId source, const char* caption) {
+            return Channel{id, source, Win1251::encode(QString::fromUtf8(caption))};
+        };
+        return std::array<Channel, kExtraChannelCount>{
+            ch(200, DisplayId::LinkExchangesPerSecond, "обмены,1/с"),
+            ch(201, DisplayId::LinkMeanAnswerMs, "ответ ср.,мс"),
+            ch(202, DisplayId::LinkWorstAnswerMs, "ответ макс.,мс"),
+            ch(203, DisplayId::LinkErrorAnswers, "ошибки связи"),
+            ch(204, DisplayId::LinkReconnections, "переподключения"),
+        };
+    }();
+    return table;
+}
+
 QByteArray HostExport::dataBlock(const QByteArray& caption, const QByteArray& value)
 {
     Q_ASSERT(value.size() < kValueFieldSize);
@@ -134,6 +151,16 @@ void HostExport::TimerSendHostTimer()
         // Skipped or not, this text was handled: a text too long is not retried every tick,
         // and the channel goes out again as soon as its text changes.
         m_hostLastSent[i] = m_display.text(channel.source);
+    }
+    // The extra channels after the designed ones, once the link has figures; their short
+    // number texts always fit.
+    const auto& extra = extraChannels();
+    for (size_t i = 0; i < extra.size(); ++i) {
+        const QString text = m_display.text(extra[i].source);
+        if (text.isEmpty() || text == m_extraLastSent[i])
+            continue;
+        SendHostValue(extra[i].id, extra[i].caption, Win1251::encode(text));
+        m_extraLastSent[i] = text;
     }
 }
 

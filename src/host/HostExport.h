@@ -38,6 +38,10 @@ public:
     };
     // In the order of the export pass.
     static const std::array<Channel, kChannelCount>& channels();
+    // After the designed channels, on numbers the designed table does not use: the link
+    // quality. A host that ignores unknown channels is unaffected.
+    static constexpr int kExtraChannelCount = 5;
+    static const std::array<Channel, kExtraChannelCount>& extraChannels();
 
     // The data block of one channel: the value at offset 0 in a zero-filled 30-byte field, the
     // caption at offset 30, a final zero; caption length + 31 bytes. The value must be
@@ -88,5 +92,6 @@ private:
     std::array<QString, kChannelCount> m_hostLastSent;
     // Per channel: a too-long text was reported and no value has been sent since.
     std::array<bool, kChannelCount> m_tooLongReported{};
+    std::array<QString, kExtraChannelCount> m_extraLastSent;
     QTimer m_timerSendHost;
 };

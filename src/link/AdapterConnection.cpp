@@ -39,7 +39,11 @@ AdapterConnection::AdapterConnection(SerialLink& link, AnswerFraming& framing, P
     m_answerWatchdog.setInterval(kWatchdogCheckMs);
     connect(&m_answerWatchdog, &QTimer::timeout, this,
             [this] { runHandler("answer watchdog", [this] { AnswerWatchdogTimer(); }); });
-    m_link.onSent = [this] { armAnswerWatchdog(); };
+    // The watchdog's tick serves the link quality too: no second clock read per exchange.
+    m_link.onSent = [this] {
+        armAnswerWatchdog();
+        m_quality.requestSent(m_lastActivity);
+    };
 
     // The reconnection pause runs on the event loop, so a long pause neither freezes the
     // window nor delays closing the program.
@@ -47,6 +51,13 @@ AdapterConnection::AdapterConnection(SerialLink& link, AnswerFraming& framing, P
     m_pauseTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_pauseTimer, &QTimer::timeout, this,
             [this] { runHandler("reconnection pause", [this] { reopenAfterPause(); }); });
+
+    // The link quality figures are shown and exported once a second, from the start.
+    m_qualityTimer.setInterval(kQualityShownMs);
+    connect(&m_qualityTimer, &QTimer::timeout, this,
+            [this] { runHandler("link quality", [this] { showQuality(); }); });
+    m_qualityTimer.start();
+    showQuality();
 
     m_link.onPortOpened = [this] { ApdComPort1PortOpen(); };
     m_link.onData = [this](const QByteArray& bytes) {
@@ -64,6 +75,7 @@ AdapterConnection::AdapterConnection(SerialLink& link, AnswerFraming& framing, P
         // Counted afresh from every answer too: an answer that no request follows (one the
         // cycle does not recognise) must not leave the link waiting for ever.
         armAnswerWatchdog();
+        m_quality.answerReceived(m_lastActivity);
         if (m_trace.isEnabled())
             m_trace.writeLine(TraceLog::answerText(static_cast<int>(m_state), received));
     };
@@ -79,6 +91,17 @@ void AdapterConnection::runHandler(const char*, const std::function<void()>& bod
     } catch (const std::exception& e) {
         m_errors.report(QString::fromUtf8(e.what()));
     }
+}
+
+void AdapterConnection::showQuality()
+{
+    const LinkQuality::Figures f = m_quality.figures(m_clock.tickMs());
+    m_display.setText(DisplayId::LinkExchangesPerSecond,
+                      NumberFormat::fixed(f.exchangesPerSecond, 1));
+    m_display.setText(DisplayId::LinkMeanAnswerMs, NumberFormat::fixed(f.meanAnswerMs, 1));
+    m_display.setText(DisplayId::LinkWorstAnswerMs, QString::number(f.worstAnswerMs));
+    m_display.setText(DisplayId::LinkErrorAnswers, QString::number(f.errorAnswers));
+    m_display.setText(DisplayId::LinkReconnections, QString::number(f.reconnections));
 }
 
 void AdapterConnection::openAtStartup()
@@ -159,6 +182,11 @@ void AdapterConnection::ApdComPort1PortOpen()
 {
     m_trace.writeLine(TraceLog::portOpenedText());
     m_framing.dropPartialAnswer();
+    // Every open after the first is a reconnection (after an error answer, a stall, a lost
+    // device, a wake-up or a port change).
+    if (m_openedBefore)
+        m_quality.reconnected();
+    m_openedBefore = true;
     if (m_errors.isRaised(kPortCondition))
         m_errors.clear(kPortCondition, QStringLiteral("Serial port %1 is open.").arg(m_link.deviceName()));
     m_state = LinkState::WaitAdapter;
@@ -260,12 +288,16 @@ void AdapterConnection::AnswerDispatcher()
 {
     QByteArray& answer = m_framing.lastAnswer();
     if (answer.contains("RESET")) {
+        m_quality.errorAnswer();
         handleErrorAnswer(false);
     } else if (answer.contains("UNABLE TO CONNECT")) {
+        m_quality.errorAnswer();
         handleErrorAnswer(true);
     } else if (answer.contains("NO DATA")) {
+        m_quality.errorAnswer();
         handleErrorAnswer(false);
     } else if (answer.contains("STOP") || answer.contains("ERROR")) {
+        m_quality.errorAnswer();
         handleErrorAnswer(false);
     } else if (m_state == LinkState::WaitAdapter && answer.contains("ELM")) {
         m_state = LinkState::SetProtocol;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/LinkQuality.h"
 #include "link/LinkState.h"
 
 #include <QObject>
@@ -29,6 +30,7 @@ class AdapterConnection : public QObject
 public:
     static constexpr int kTimerIniMs = 400;
     static constexpr int kWatchdogCheckMs = 250;
+    static constexpr int kQualityShownMs = 1000;
     // The lasting condition that says why the port is not open.
     static constexpr const char* kPortCondition = "serial-port";
 
@@ -57,6 +59,10 @@ public:
     static constexpr quint32 kStallContinuesTripMs = 10 * 60 * 1000;
     // The running trip continues when polling is back (a stall is being recovered).
     bool tripContinues() const { return m_continueTrip; }
+
+    // Exchanges, answer times, error answers and reconnections, fed at every request and
+    // answer.
+    const LinkQuality& quality() const { return m_quality; }
 
     LinkState linkState() const { return m_state; }
     void setLinkState(LinkState state) { m_state = state; }
@@ -110,6 +116,7 @@ private:
     void armAnswerWatchdog();
     int answerTimeoutMs() const;
     void runHandler(const char* name, const std::function<void()>& body);
+    void showQuality();
 
     SerialLink& m_link;
     AnswerFraming& m_framing;
@@ -133,4 +140,7 @@ private:
     bool m_watching = false;
     AnswerTimeouts m_timeouts;
     int m_initLineIndex = 0;
+    LinkQuality m_quality;
+    bool m_openedBefore = false;
+    QTimer m_qualityTimer;
 };

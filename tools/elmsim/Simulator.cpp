@@ -18,6 +18,9 @@ constexpr std::size_t kControlLineLimit = 4096;
 constexpr auto kSplitGap = std::chrono::milliseconds(6);
 constexpr int kSplitPieces = 4;
 constexpr int kMaxMs = 3'600'000;
+// How late a replayed request may come while polling and the answers after it still keep
+// their recorded times.
+constexpr auto kReplayCatchUp = std::chrono::seconds(1);
 
 int s_wakePipe[2] = {-1, -1};
 
@@ -86,6 +89,14 @@ std::string Simulator::applyPins()
             return error;
     }
     return {};
+}
+
+std::string Simulator::loadReplay()
+{
+    if (m_options.replayPath.empty())
+        return {};
+    m_replay.emplace();
+    return m_replay->load(m_options.replayPath);
 }
 
 int Simulator::run()
@@ -226,6 +237,10 @@ void Simulator::lineReceived(Clock::time_point complete)
 {
     if (m_options.logRequests)
         say("REQ " + printable(m_line));
+    if (m_replay) {
+        replayLine(complete);
+        return;
+    }
     const double seconds =
         std::chrono::duration<double>(Clock::now() - m_started).count() * m_options.timeScale;
     ElmInterpreter::Reply reply = m_interpreter.handle(m_line, m_scenario.at(seconds));
@@ -244,6 +259,39 @@ void Simulator::lineReceived(Clock::time_point complete)
         m_output.push(reply.answer.substr(from, to - from),
                       answerAt + kSplitGap * static_cast<int>(i));
     }
+}
+
+void Simulator::replayLine(Clock::time_point complete)
+{
+    std::optional<TraceReplay::Answer> answer = m_replay->answer(m_line);
+    if (!answer) {
+        // The drive is over: the request goes unanswered, as by an adapter unplugged.
+        if (!m_replayEndSaid)
+            say("END");
+        m_replayEndSaid = true;
+        return;
+    }
+    Clock::time_point due = complete;
+    if (!m_options.replayFast) {
+        // Each answer is due at its recorded time after the trace's start. While polling, a
+        // request comes right after the previous answer, so one a little late (the replaying
+        // program or this one woke late) is answered at once and the next answers are back on
+        // time: the sum of the intervals stays as recorded. Any other request waits on a timer
+        // of the program's own, whose phase differs from run to run, and one that comes late
+        // moves the rest of the trace along; so does one much later while polling (a stall).
+        const auto recorded = std::chrono::milliseconds(answer->ms);
+        if (!m_replayOrigin)
+            m_replayOrigin = complete - recorded;
+        due = *m_replayOrigin + recorded;
+        const bool catchUp = answer->polling && complete - due <= kReplayCatchUp;
+        if (complete > due && !catchUp) {
+            *m_replayOrigin += complete - due;
+            due = complete;
+        }
+        due = std::max(due, complete);
+    }
+    m_output.push(std::move(answer->echo), complete);
+    m_output.push(std::move(answer->answer), due);
 }
 
 void Simulator::writeClient(Clock::time_point now)

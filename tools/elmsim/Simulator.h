@@ -5,6 +5,7 @@
 #include "OutputQueue.h"
 #include "PseudoTerminal.h"
 #include "ReportChannel.h"
+#include "TraceReplay.h"
 
 #include <chrono>
 #include <cstdint>
@@ -30,12 +31,18 @@ public:
         int latencyMs = 0;
         int baud = 0;
         bool logRequests = false;
+        // A trace file of "tachora test": its answers replace the interpreter's.
+        std::string replayPath;
+        // Answer a replay at once instead of at the recorded pace.
+        bool replayFast = false;
     };
 
     explicit Simulator(Options options);
 
     // Checks the pinned values; returns an error text, empty when all are fine.
     std::string applyPins();
+    // Reads the replay's trace, if one is set; returns an error text, empty when fine.
+    std::string loadReplay();
 
     // Runs until SIGTERM, SIGINT or "quit". Returns the process exit code.
     int run();
@@ -45,6 +52,7 @@ private:
 
     void readClient(Clock::time_point now);
     void lineReceived(Clock::time_point complete);
+    void replayLine(Clock::time_point complete);
     void writeClient(Clock::time_point now);
     void readControl();
     void control(const std::string& line);
@@ -60,6 +68,11 @@ private:
     OutputQueue m_output;
     PseudoTerminal m_pty;
     ReportChannel m_report;
+    std::optional<TraceReplay> m_replay;
+    // The moment the trace began, as the replay runs: a recorded answer is due this long
+    // after it. Moved later when a request comes much later than its answer was recorded.
+    std::optional<Clock::time_point> m_replayOrigin;
+    bool m_replayEndSaid = false;
     Clock::time_point m_started;
     Clock::duration m_byteTime{0};
     Clock::duration m_latency{0};

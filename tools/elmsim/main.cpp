@@ -28,6 +28,11 @@ Options:
   --latency MS         delay before each answer (default 0)
   --baud N             pace requests and answers as on a serial line at N baud
   --log-requests       print each received command as "REQ <text>"
+  --replay FILE        answer with the answers recorded in FILE, a trace (.tst) written
+                       by "tachora test", at the recorded pace; prints "END" at the first
+                       request after the last recorded answer, which goes unanswered
+                       (the scenario, --fixed, "set" and "fault" do not apply)
+  --fast               with --replay: answer at once instead of at the recorded pace
   --help               this text
 
 Commands on stdin, one a line, each acknowledged with "OK ..." or "ERR ...":
@@ -123,12 +128,23 @@ int main(int argc, char** argv)
                 usageError("--baud must be above 0");
         } else if (option == "--log-requests") {
             options.logRequests = true;
+        } else if (option == "--replay") {
+            options.replayPath = takeValue();
+        } else if (option == "--fast") {
+            options.replayFast = true;
         } else {
             usageError("unknown option '" + std::string(argv[i]) + "'");
         }
     }
 
+    if (options.replayFast && options.replayPath.empty())
+        usageError("--fast needs --replay");
+    // The recorded answers carry their own timing and readings.
+    if (!options.replayPath.empty() && (options.baud > 0 || options.latencyMs > 0))
+        usageError("--replay keeps the recorded timing: no --baud or --latency with it");
     Simulator simulator(std::move(options));
+    if (const std::string error = simulator.loadReplay(); !error.empty())
+        usageError("--replay: " + error);
     if (const std::string error = simulator.applyPins(); !error.empty())
         usageError("--fixed: " + error);
     return simulator.run();

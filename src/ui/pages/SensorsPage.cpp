@@ -16,6 +16,8 @@ constexpr QSize kValueBoxSize{86, 90};
 constexpr int kValueTop = 290;
 constexpr int kValuePixelSize = 37;
 constexpr int kUnitTop = 339;
+// The link quality line in the free strip under the cards.
+constexpr int kLinkTop = 384;
 
 enum class Instrument
 {
@@ -107,4 +109,29 @@ SensorsPage::SensorsPage(DisplayBinder& binder, QWidget* parent) : QWidget(paren
     QLabel* rpm =
         label(this, 352, 392, QString(), verdana(16, true), Qt::black, Qt::black, "LabelRPM");
     binder.bindText(rpm, DisplayId::LabelRPM);
+
+    // The link's own health in the free strip under the cards: each number with its right
+    // edge fixed and its caption after it.
+    struct Figure
+    {
+        int rightEdge;
+        DisplayId value;
+        DisplayId caption;
+    };
+    static constexpr Figure kFigures[] = {
+        {70, DisplayId::LinkExchangesPerSecond, DisplayId::LinkCaptionRate},
+        {160, DisplayId::LinkMeanAnswerMs, DisplayId::LinkCaptionMean},
+        {245, DisplayId::LinkWorstAnswerMs, DisplayId::LinkCaptionWorst},
+        {400, DisplayId::LinkErrorAnswers, DisplayId::LinkCaptionErrors},
+        {500, DisplayId::LinkReconnections, DisplayId::LinkCaptionReconnections},
+    };
+    const QColor grey(0xA0, 0xA0, 0xA0);
+    for (const Figure& f : kFigures) {
+        binder.bindText(
+            valueLabel(this, f.rightEdge, kLinkTop, 11, false, nameOf(f.value).constData()),
+            f.value);
+        binder.bindText(label(this, f.rightEdge + 4, kLinkTop, QString(), verdana(11), grey,
+                              Qt::black, nameOf(f.caption).constData()),
+                        f.caption);
+    }
 }
