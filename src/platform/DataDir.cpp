@@ -3,11 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <QStandardPaths>
+#endif
 
 namespace DataDir {
 
@@ -23,6 +27,11 @@ QString resolve(const QString& xdgDataHome, const QString& home)
 
 QString path()
 {
+#ifndef Q_OS_UNIX
+    // Windows: the user's roaming application data.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("tachora"));
+#else
     QString home = qEnvironmentVariable("HOME");
     if (home.isEmpty()) {
         const passwd* entry = getpwuid(getuid());
@@ -30,6 +39,7 @@ QString path()
             home = QFile::decodeName(entry->pw_dir);
     }
     return resolve(qEnvironmentVariable("XDG_DATA_HOME"), home);
+#endif
 }
 
 QString ensure(const QString& dir)
@@ -37,6 +47,10 @@ QString ensure(const QString& dir)
     if (dir.isEmpty())
         return QStringLiteral(
             "no data directory: neither XDG_DATA_HOME nor a home directory is known");
+#ifndef Q_OS_UNIX
+    return QDir().mkpath(dir) ? QString()
+                              : QStringLiteral("cannot create the data directory %1").arg(dir);
+#else
     const QByteArray native = QFile::encodeName(dir);
     const QString parent = QFileInfo(dir).absolutePath();
     if (!QDir().mkpath(parent))
@@ -59,6 +73,7 @@ QString ensure(const QString& dir)
         return QStringLiteral("the data directory %1 is not a directory").arg(dir);
     return QStringLiteral("cannot create the data directory %1: %2")
         .arg(dir, QString::fromLocal8Bit(std::strerror(error)));
+#endif
 }
 
 } // namespace DataDir
