@@ -180,6 +180,14 @@ private Q_SLOTS:
         QTest::newRow("an unknown option")
             << QStringList{QStringLiteral("--bogus")} << 2 << QByteArray()
             << "tachora: unknown option --bogus" + tryHelp << -1;
+        // Qt's own options go before `test` (as the Windows test under Wine passes them).
+        QTest::newRow("test after Qt's options is the first argument")
+            << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                           QStringLiteral("test"), QStringLiteral("--export-csv"), file}
+            << 2 << QByteArray()
+            << "tachora: --export-csv runs without the window: it takes neither test nor "
+               "--screenshot" + tryHelp
+            << -1;
         QTest::newRow("test not first")
             << QStringList{QStringLiteral("--screenshot"), QStringLiteral("a.png"),
                            QStringLiteral("test")}

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <utility>
+
 #include <optional>
 
 #ifndef TACHORA_VERSION
@@ -80,17 +82,23 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     bool trace = false;
     QStringList given; // our options that were given
     std::optional<QString> period;
-    // --data-dir is taken out before the window sees the arguments, so `test` may follow it.
-    const qsizetype first = arguments.value(0) == QLatin1String("--data-dir") ? 1 : 0;
+    // `test` is the first argument the program itself sees: Qt's own options and --data-dir
+    // are taken out before the window reads the arguments, so they may stand before it.
+    bool first = true;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
-        if (i == first && argument == QLatin1String("test")) {
-            trace = true;
-            continue;
-        }
         if (const QString qt = qtOptionName(argument); !qt.isEmpty()) {
             if (kQtOptionsWithValue.contains(qt) && !argument.contains(u'='))
                 ++i;
+            continue;
+        }
+        if (argument == QLatin1String("--data-dir")) {
+            line.m_dataDir = true;
+            continue;
+        }
+        const bool wasFirst = std::exchange(first, false);
+        if (wasFirst && argument == QLatin1String("test")) {
+            trace = true;
             continue;
         }
         if (kOurOptionsWithValue.contains(argument)) {
@@ -103,8 +111,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
                 period = value;
         } else if (argument == QLatin1String("--force")) {
             line.m_force = true;
-        } else if (argument == QLatin1String("--data-dir")) {
-            line.m_dataDir = true;
+
         } else if (argument == QLatin1String("test")) {
             return fail(QStringLiteral("test counts only as the first argument"));
         } else if (argument.startsWith(u'-')) {
