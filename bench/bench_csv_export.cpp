@@ -6,6 +6,7 @@
 //   bench_csv_export [directory]   default: a temporary directory under the current one
 // Goal: 100 000 trips in under 2 s.
 
+#include "BenchSupport.h"
 #include "common/ErrorReporter.h"
 #include "platform/Clock.h"
 #include "trip/TripCsvExport.h"
@@ -71,15 +72,8 @@ int main(int argc, char** argv)
     SystemClock clock;
     ErrorReporter errors;
 
-    std::unique_ptr<QTemporaryDir> temporary;
-    QString directory;
-    if (app.arguments().size() > 1) {
-        directory = app.arguments().at(1);
-    } else {
-        temporary =
-            std::make_unique<QTemporaryDir>(QDir::current().filePath("bench_csv_export-XXXXXX"));
-        directory = temporary->path();
-    }
+    const Bench::WorkDirectory work(app.arguments(), "bench_csv_export");
+    const QString directory = work.path();
     const QDir dir(directory);
     const QString logPath = dir.filePath(TripLog::defaultFileName());
     const QString csvPath = dir.filePath(QStringLiteral("trips.csv"));

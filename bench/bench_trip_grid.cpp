@@ -6,6 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_trip_grid [directory]
 // The start-up figures come from fresh processes (this program run with --start <file> <how>).
 
+#include "BenchSupport.h"
 #include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
 #include "platform/Clock.h"
@@ -118,15 +119,8 @@ int main(int argc, char** argv)
     SystemClock clock;
     ErrorReporter errors;
 
-    std::unique_ptr<QTemporaryDir> temporary;
-    QString directory;
-    if (app.arguments().size() > 1) {
-        directory = app.arguments().at(1);
-    } else {
-        temporary =
-            std::make_unique<QTemporaryDir>(QDir::current().filePath("bench_trip_grid-XXXXXX"));
-        directory = temporary->path();
-    }
+    const Bench::WorkDirectory work(app.arguments(), "bench_trip_grid");
+    const QString directory = work.path();
     const QString path = QDir(directory).filePath(TripLog::defaultFileName());
     if (QFileInfo::exists(path)) {
         std::fprintf(stderr, "%s exists; give an empty directory\n", qPrintable(path));

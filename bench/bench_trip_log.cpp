@@ -8,6 +8,7 @@
 // The program opens its log once, at start-up: the opening is timed in fresh processes (this
 // program run with --open <file>), and again within this one.
 
+#include "BenchSupport.h"
 #include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
 #include "platform/Clock.h"
@@ -105,15 +106,8 @@ int main(int argc, char** argv)
         return errors.reportCount() == 0 ? 0 : 1;
     }
 
-    std::unique_ptr<QTemporaryDir> temporary;
-    QString directory;
-    if (app.arguments().size() > 1) {
-        directory = app.arguments().at(1);
-    } else {
-        temporary =
-            std::make_unique<QTemporaryDir>(QDir::current().filePath("bench_trip_log-XXXXXX"));
-        directory = temporary->path();
-    }
+    const Bench::WorkDirectory work(app.arguments(), "bench_trip_log");
+    const QString directory = work.path();
     const QString path = QDir(directory).filePath(TripLog::defaultFileName());
     if (QFileInfo::exists(path)) {
         std::fprintf(stderr, "%s exists; give an empty directory\n", qPrintable(path));
