@@ -11,6 +11,7 @@
 set -uo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$ROOT/scripts/wine-com7.sh"
 BUILD=${1:-$ROOT/build-win}
 ELMSIM=${ELMSIM:-$ROOT/build/elmsim}
 RUN_MS=${RUN_MS:-15000}
@@ -22,20 +23,7 @@ mkdir -p "$WORK"
 export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEARCH=win64
 [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1 && wineserver -w; }
 
-"$ELMSIM" --scenario drive --time-scale 20 --baud 38400 >"$WORK/elmsim.out" \
-    2>"$WORK/elmsim.err" </dev/null &
-sim=$!
-trap 'kill $sim 2>/dev/null || true; wineserver -k >/dev/null 2>&1 || true' EXIT
-for _ in $(seq 50); do
-    [ -s "$WORK/elmsim.out" ] && break
-    sleep 0.1
-done
-pty=$(head -n 1 "$WORK/elmsim.out")
-wine reg add 'HKLM\Software\Wine\Ports' /v COM7 /d "$pty" /f >/dev/null 2>&1
-wineserver -k >/dev/null 2>&1 || true # the port map is read when the server starts
-wineserver -w
-wineserver -p >/dev/null 2>&1 # one server for the whole run
-wine cmd /c exit >/dev/null 2>&1
+wine_sim_as_com7 "$ELMSIM" --scenario drive --time-scale 20 --baud 38400
 
 printf 'port=COM7\r\nbaud=38400\r\nskins=\r\nv=2300\r\nh=75\r\nMapMaf=MAP\r\nprotocol=Automatic\r\nFuelTank=65\r\nKSpeed=1.00\r\nEngineWarm=0.00\r\nFastPull=0\r\nMode21=0\r\nPause=0\r\n' \
     >"$WORK/Tachora.ini"

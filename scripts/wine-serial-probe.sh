@@ -15,6 +15,7 @@ SECONDS_PER_MODE=${1:-3}
 [ $# -gt 0 ] && shift
 BAUD=${BAUD:-38400}
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$ROOT/scripts/wine-com7.sh"
 CACHE=${TACHORA_MINGW_CACHE:-/var/cache/tachora-mingw-build}
 WORK="$CACHE/serialprobe"
 mkdir -p "$WORK"
@@ -34,19 +35,7 @@ export WINEPREFIX="$WORK/wineprefix" WINEDEBUG=-all WINEARCH=win64
 
 pace=()
 [ "$BAUD" -gt 0 ] && pace=(--baud "$BAUD")
-"$ELMSIM" --scenario idle "${pace[@]}" >"$WORK/elmsim.out" 2>"$WORK/elmsim.err" </dev/null &
-sim=$!
-trap 'kill $sim 2>/dev/null || true; wineserver -k >/dev/null 2>&1 || true' EXIT
-for _ in $(seq 50); do
-    [ -s "$WORK/elmsim.out" ] && break
-    sleep 0.1
-done
-pty=$(head -n 1 "$WORK/elmsim.out")
-wine reg add 'HKLM\Software\Wine\Ports' /v COM7 /d "$pty" /f >/dev/null 2>&1
-wineserver -k >/dev/null 2>&1 || true # the port map is read when the server starts
-wineserver -w
-wineserver -p >/dev/null 2>&1 # one server for every mode, so that its CPU time can be read
-wine cmd /c exit >/dev/null 2>&1
+wine_sim_as_com7 "$ELMSIM" --scenario idle "${pace[@]}"
 server=$(pgrep -n '^wineserver')
 
 server_ticks() { awk '{ print $14 + $15 }' "/proc/$server/stat"; }
