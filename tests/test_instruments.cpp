@@ -1,4 +1,4 @@
-// The painted instruments: clamping and signals, the colour and band rules, pixel checks of
+// The painted instruments: clamping and signals, the colour, band and tick rules, pixel checks of
 // what each one shows, a stale-face check, and comparisons with reference renders.
 //
 // The reference renders leave all text out (numbers off, no caption), so that they do not
@@ -8,6 +8,7 @@
 #include "ui/instruments/ColorBand.h"
 #include "ui/instruments/ColorStop.h"
 #include "ui/instruments/LinearGauge.h"
+#include "ui/instruments/Scale.h"
 #include "ui/instruments/SegmentedBar.h"
 #include "ui/instruments/Thermometer.h"
 
@@ -38,19 +39,26 @@ const QList<ColorStop> kConsumptionStops{
 const QList<ColorStop> kFuelStops{
     {0.1, kRed, false}, {0.1, kDarkOrange, true}, {0.97, kForestGreen, false}};
 
+template <typename Instrument> void showNumbers(Instrument& instrument, bool visible)
+{
+    Scale scale = instrument.scale();
+    scale.numbersVisible = visible;
+    instrument.setScale(scale);
+}
+
 // The instruments as the window sets them up, text left out for the references.
 std::unique_ptr<InstrumentWidget> make(const QString& kind, bool withText = true)
 {
     if (kind == QLatin1String("dial")) {
         auto dial = std::make_unique<AngularGauge>();
-        dial->setNumbersVisible(withText);
+        showNumbers(*dial, withText);
         if (!withText)
             dial->setCaption(QString());
         return dial;
     }
     if (kind == QLatin1String("thermometer")) {
         auto thermometer = std::make_unique<Thermometer>();
-        thermometer->setNumbersVisible(withText);
+        showNumbers(*thermometer, withText);
         return thermometer;
     }
     if (kind == QLatin1String("bar"))
@@ -62,7 +70,7 @@ std::unique_ptr<InstrumentWidget> make(const QString& kind, bool withText = true
     }
     if (kind == QLatin1String("linear")) {
         auto gauge = std::make_unique<LinearGauge>();
-        gauge->setNumbersVisible(withText);
+        showNumbers(*gauge, withText);
         return gauge;
     }
     qFatal("unknown instrument kind %s", qPrintable(kind));
@@ -237,12 +245,13 @@ private Q_SLOTS:
         dial.setCaption(QStringLiteral("8000"));
         QCOMPARE(captions.count(), 1);
 
-        dial.setBands(dial.bands());
+        dial.setScale(dial.scale());
         dial.setNeedleColor(dial.needleColor());
-        dial.setNumberFont(dial.numberFont());
         dial.setRange(0, 7000);
         QCOMPARE(looks.count(), 0);
-        dial.setBands({{kRed, 1.0}});
+        Scale red = dial.scale();
+        red.bands = {{kRed, 1.0}};
+        dial.setScale(red);
         dial.setNeedleColor(Qt::white);
         QCOMPARE(looks.count(), 2);
     }
@@ -250,7 +259,7 @@ private Q_SLOTS:
     void dialCaptionIsIndependentOfTheValue()
     {
         AngularGauge dial;
-        dial.setNumbersVisible(false);
+        showNumbers(dial, false);
         dial.resize(AngularGauge::kDesignedSize);
         dial.setValue(8000);
         dial.setCaption(QStringLiteral("8000"));
@@ -313,7 +322,55 @@ private Q_SLOTS:
         QFETCH(double, maximum);
         QFETCH(int, count);
         QFETCH(QStringList, expected);
-        QCOMPARE(InstrumentWidget::scaleLabels(minimum, maximum, count), expected);
+        QCOMPARE(Scale::labels(minimum, maximum, count), expected);
+    }
+
+    void ticksDivideTheScaleEvenlyAndMajorsComeLast_data()
+    {
+        QTest::addColumn<int>("majorTickCount");
+        QTest::addColumn<int>("minorTickCount");
+        QTest::addColumn<QList<double>>("majors");
+        QTest::addColumn<QList<double>>("minors");
+        QTest::newRow("coolant: two minors between five majors")
+            << 5 << 2 << QList<double>{0, 0.25, 0.5, 0.75, 1}
+            << QList<double>{1 / 12.0, 2 / 12.0, 4 / 12.0,  5 / 12.0,
+                             7 / 12.0, 8 / 12.0, 10 / 12.0, 11 / 12.0};
+        QTest::newRow("fewer than two majors still mark both ends")
+            << 1 << 1 << QList<double>{0, 1} << QList<double>{0.5};
+        QTest::newRow("no minors below zero")
+            << 3 << -1 << QList<double>{0, 0.5, 1} << QList<double>{};
+    }
+    void ticksDivideTheScaleEvenlyAndMajorsComeLast()
+    {
+        QFETCH(int, majorTickCount);
+        QFETCH(int, minorTickCount);
+        QFETCH(QList<double>, majors);
+        QFETCH(QList<double>, minors);
+        Scale scale;
+        scale.majorTickCount = majorTickCount;
+        scale.minorTickCount = minorTickCount;
+        scale.majorTicks = {kRed, 0.3, 0.01};
+        scale.minorTicks = {kLime, 0.2, 0.005};
+        QList<double> seenMajors;
+        QList<double> seenMinors;
+        bool minorOverMajor = false; // the majors are painted over the minors
+        scale.forEachTick([&](double fraction, const TickStyle& style) {
+            if (style == scale.majorTicks) {
+                seenMajors.append(fraction);
+                return;
+            }
+            minorOverMajor = minorOverMajor || !seenMajors.isEmpty();
+            seenMinors.append(fraction);
+        });
+        QVERIFY(!minorOverMajor);
+        const auto compare = [](const QList<double>& seen, const QList<double>& expected) {
+            QCOMPARE(seen.size(), expected.size());
+            for (qsizetype i = 0; i < seen.size(); ++i)
+                QVERIFY2(qFuzzyCompare(1 + seen[i], 1 + expected[i]),
+                         qPrintable(QString::number(seen[i])));
+        };
+        compare(seenMajors, majors);
+        compare(seenMinors, minors);
     }
 
     void bandsAreLaidEndToEndAndCutAtTheMaximum_data()
@@ -485,7 +542,7 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(double, degrees);
         AngularGauge dial;
-        dial.setNumbersVisible(false);
+        showNumbers(dial, false);
         dial.setCaption(QString());
         dial.setValue(value);
         const QImage image = shot(dial, AngularGauge::kDesignedSize);
@@ -506,7 +563,7 @@ private Q_SLOTS:
     void dialBandsColourTheirStretchOfTheScale()
     {
         AngularGauge dial;
-        dial.setNumbersVisible(false);
+        showNumbers(dial, false);
         const QImage image = shot(dial, AngularGauge::kDesignedSize);
         const double radius = image.width() / 2.0;
         const double bandRadius = (0.9 + 0.01 + 0.025) * radius;
@@ -635,7 +692,7 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(int, tick);
         LinearGauge gauge;
-        gauge.setNumbersVisible(false);
+        showNumbers(gauge, false);
         gauge.setRange(10, 15);
         gauge.setValue(value);
         const QSize size = LinearGauge::kDesignedSize;
@@ -695,6 +752,8 @@ private Q_SLOTS:
                                    << "size";
         QTest::newRow("thermometer bands") << "thermometer"
                                            << "bands";
+        QTest::newRow("thermometer ticks") << "thermometer"
+                                           << "ticks";
         QTest::newRow("thermometer column") << "thermometer"
                                             << "column";
         QTest::newRow("bar stops") << "bar"
@@ -707,6 +766,8 @@ private Q_SLOTS:
                                            << "background";
         QTest::newRow("linear range") << "linear"
                                       << "range";
+        QTest::newRow("linear ticks") << "linear"
+                                      << "ticks";
     }
     void faceFollowsEverySettingAndSizeChange()
     {
@@ -721,17 +782,29 @@ private Q_SLOTS:
             else if (change == QLatin1String("background"))
                 w.setBackgroundColor(Qt::darkBlue);
             else if (auto* dial = qobject_cast<AngularGauge*>(&w)) {
+                Scale scale = dial->scale();
                 if (change == QLatin1String("bands"))
-                    dial->setBands({{Qt::blue, 0.5}});
+                    scale.bands = {{Qt::blue, 0.5}};
                 else if (change == QLatin1String("numbers"))
-                    dial->setNumbersVisible(false);
+                    scale.numbersVisible = false;
                 else if (change == QLatin1String("hub"))
                     dial->setHubCapColor(Qt::yellow);
+                dial->setScale(scale);
             } else if (auto* thermometer = qobject_cast<Thermometer*>(&w)) {
+                Scale scale = thermometer->scale();
                 if (change == QLatin1String("bands"))
-                    thermometer->setBands({{Qt::magenta, 1.0}});
+                    scale.bands = {{Qt::magenta, 1.0}};
+                else if (change == QLatin1String("ticks"))
+                    scale.majorTicks.length = 0.4; // and the numbers move out with them
                 else if (change == QLatin1String("column"))
                     thermometer->setColumnColor(Qt::red);
+                thermometer->setScale(scale);
+            } else if (auto* linear = qobject_cast<LinearGauge*>(&w)) {
+                if (change == QLatin1String("ticks")) {
+                    Scale scale = linear->scale();
+                    scale.majorTickCount = 11;
+                    linear->setScale(scale);
+                }
             } else if (auto* bar = qobject_cast<SegmentedBar*>(&w)) {
                 if (change == QLatin1String("stops"))
                     bar->setColorStops(kFuelStops);

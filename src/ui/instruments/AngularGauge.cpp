@@ -1,31 +1,62 @@
 #include "ui/instruments/AngularGauge.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadialGradient>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+// The scale: 270 degrees, its gap at the bottom.
+constexpr double kSweepAngle = 270;
+constexpr double kScaleRadius = 0.9;
+constexpr QColor kScaleColor{255, 255, 255};
+constexpr double kBandOffset = 0.01;
+constexpr double kNumberRadius = 0.75;
 
-// Adjacent bands overlap by this much so that no seam of background shows between them.
-constexpr double kBandOverlapDegrees = 0.5;
+// The caption's pixel size, and its centre's offset from the dial's centre (y downwards).
+constexpr QColor kCaptionColor{255, 255, 255};
+constexpr double kCaptionSize = 0.2;
+constexpr QPointF kCaptionPosition{0, 0.7};
 
-// The least room between a number and the inner end of the ticks, of the radius.
-constexpr double kNumberClearance = 0.03;
+// The needle, from the centre to its tip, and its forked tail behind the hub.
+constexpr double kNeedleLength = 0.78;
+constexpr double kNeedleTailLength = 0.4;
+constexpr double kNeedleTipWidth = 0.04;
+constexpr double kNeedleTailWidth = 0.07;
+constexpr double kNeedleTailIndent = 0.07;
+
+// The hub's two discs: a translucent collar and the metal cap over it.
+constexpr QColor kHubColor{0x80, 0x80, 0x80, 100};
+constexpr double kHubSize = 0.2;
+constexpr double kHubCapSize = 0.143;
 
 // Light falls from the upper left: the needle's shadow lies to the lower right.
 constexpr QPointF kShadowOffset{0.012, 0.02};
 constexpr double kShadowAlpha = 90 / 255.0;
 constexpr QColor kShadowColor{0, 0, 0, 90};
 
+// Eight numbered major ticks (every 1000 rpm) with a minor one between each two; green up to
+// 85 % of the scale, red beyond.
+Scale engineSpeedScale()
+{
+    Scale scale;
+    scale.majorTickCount = 8;
+    scale.minorTickCount = 1;
+    scale.majorTicks = {Qt::white, 0.05, 0.02};
+    scale.minorTicks = {Qt::white, 0.02, 0.01};
+    scale.numberFont = InstrumentWidget::defaultFont();
+    scale.numberSize = 0.09;
+    scale.bands = {{QColor::fromRgba(0xFF008000), 0.85}, {QColor::fromRgba(0xFFFF0000), 0.3}};
+    scale.bandWidth = 0.05;
+    return scale;
+}
+
 } // namespace
 
 AngularGauge::AngularGauge(QWidget* parent)
-    : InstrumentWidget(0, kDefaultMaximum, QColor::fromRgba(kCardColor), parent)
+    : InstrumentWidget(0, kDefaultMaximum, QColor::fromRgba(kCardColor), parent),
+      m_scale(engineSpeedScale())
 {
     m_captionText.setTextFormat(Qt::PlainText);
     m_captionText.setText(m_caption);
@@ -45,13 +76,7 @@ void AngularGauge::setCaption(const QString& caption)
 
 double AngularGauge::angleOf(double value) const
 {
-    return -m_sweepAngle / 2 + m_sweepAngle * fractionOf(value);
-}
-
-QPointF AngularGauge::pointAt(double radius, double degrees) const
-{
-    const double a = degrees * kPi / 180;
-    return m_center + QPointF(radius * std::sin(a), -radius * std::cos(a));
+    return -kSweepAngle / 2 + kSweepAngle * fractionOf(value);
 }
 
 void AngularGauge::layOut()
@@ -66,92 +91,45 @@ void AngularGauge::layOut()
                                                           float(card.blueF() * (1 - kShadowAlpha)));
     m_radius = std::min(width(), height()) / 2.0;
 
-    const double hub = std::max(m_hubSize, m_hubCapSize) * m_radius + 1;
+    m_scalePainter = ArcScalePainter({.center = m_center,
+                                      .radius = m_radius,
+                                      .startAngle = -kSweepAngle / 2,
+                                      .sweepAngle = kSweepAngle,
+                                      .ringRadius = kScaleRadius,
+                                      .ringColor = kScaleColor,
+                                      .bandOffset = kBandOffset,
+                                      .numberRadius = kNumberRadius});
+
+    const double hub = std::max(kHubSize, kHubCapSize) * m_radius + 1;
     m_hubRect = QRectF(m_center - QPointF(hub, hub), QSizeF(2 * hub, 2 * hub));
+    m_captionPixelFont = ScalePainter::scaledFont(defaultFont(), kCaptionSize, m_radius);
     layOutCaption();
 }
 
 void AngularGauge::layOutCaption()
 {
-    m_captionPixelFont = scaledFont(m_captionFont, m_captionSize, m_radius);
     m_captionText.prepare(QTransform(), m_captionPixelFont);
     const QFontMetricsF metrics(m_captionPixelFont);
-    const QPointF anchor = m_center + m_captionPosition * m_radius;
-    m_captionOrigin = textOrigin(metrics, m_caption, anchor, true) - QPointF(0, metrics.ascent());
+    const QPointF anchor = m_center + kCaptionPosition * m_radius;
+    m_captionOrigin =
+        ScalePainter::textOrigin(metrics, m_caption, anchor, true) - QPointF(0, metrics.ascent());
 }
 
 void AngularGauge::paintFace(QPainter& painter)
 {
-    const double r = m_radius;
-    const double start = -m_sweepAngle / 2;
-    const auto arc = [this](double radius, double from, double to) {
-        const QRectF box(m_center - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
-        QPainterPath path;
-        path.arcMoveTo(box, 90 - from);
-        path.arcTo(box, 90 - from, -(to - from));
-        return path;
-    };
-
-    const QList<BandSpan> spans = layOutBands(m_bands);
-    const double bandRadius = (m_scaleRadius + m_bandOffset + m_bandWidth / 2) * r;
-    for (qsizetype i = 0; i < spans.size(); ++i) {
-        const double from = start + spans[i].from * m_sweepAngle;
-        double to = start + spans[i].to * m_sweepAngle;
-        if (i + 1 < spans.size())
-            to += kBandOverlapDegrees;
-        painter.strokePath(arc(bandRadius, from, to),
-                           QPen(spans[i].color, m_bandWidth * r, Qt::SolidLine, Qt::FlatCap));
-    }
-
-    const double ring = m_scaleRadius * r;
-    painter.strokePath(arc(ring, start, start + m_sweepAngle),
-                       QPen(m_scaleColor, m_minorTickThickness * r, Qt::SolidLine, Qt::FlatCap));
-
-    const int majors = std::max(m_majorTickCount, 2);
-    const int minors = std::max(m_minorTickCount, 0);
-    const auto tick = [&](double fraction, double length, double thickness, const QColor& color) {
-        const double angle = start + fraction * m_sweepAngle;
-        painter.setPen(QPen(color, thickness * r, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(pointAt(ring - length * r, angle), pointAt(ring, angle));
-    };
-    forEachTick(majors, minors, [&](double fraction, bool major) {
-        if (major)
-            tick(fraction, m_majorTickLength, m_majorTickThickness, m_majorTickColor);
-        else
-            tick(fraction, m_minorTickLength, m_minorTickThickness, m_minorTickColor);
-    });
-
-    if (m_numbersVisible) {
-        const QFont font = scaledFont(m_numberFont, m_numberSize, r);
-        const QFontMetricsF metrics(font);
-        painter.setFont(font);
-        painter.setPen(m_numberColor);
-        const QStringList labels = scaleLabels(minimum(), maximum(), majors);
-        const double tickInner =
-            ring - std::max(m_majorTickLength, m_minorTickLength) * r - kNumberClearance * r;
-        for (int i = 0; i < majors; ++i) {
-            const double angle = start + m_sweepAngle * i / (majors - 1);
-            // A wide number beside the dial is pulled in just far enough to clear the ticks.
-            const double a = angle * kPi / 180;
-            const double reach = metrics.horizontalAdvance(labels[i]) / 2 * std::abs(std::sin(a)) +
-                                 metrics.capHeight() / 2 * std::abs(std::cos(a));
-            const double radius = std::min(m_numberRadius * r, tickInner - reach);
-            painter.drawText(textOrigin(metrics, labels[i], pointAt(radius, angle), true),
-                             labels[i]);
-        }
-    }
+    m_scalePainter.paint(painter, m_scale, minimum(), maximum());
 }
 
 void AngularGauge::paintHub(QPainter& painter) const
 {
     const double r = m_radius;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_hubColor);
-    const double lower = m_hubSize * r;
+    painter.setBrush(kHubColor);
+    const double lower = kHubSize * r;
     painter.drawEllipse(m_center, lower, lower);
 
     // A domed metal cap: lit at the upper left, falling off to a darker rim.
-    const double cap = m_hubCapSize * r;
+    const double cap = kHubCapSize * r;
     QRadialGradient dome(m_center, cap, m_center - QPointF(cap, cap) * 0.4);
     dome.setColorAt(0, m_hubCapColor.lighter(170));
     dome.setColorAt(0.5, m_hubCapColor);
@@ -169,11 +147,11 @@ void AngularGauge::faceRebuilt()
 void AngularGauge::paintMovingPart(QPainter& painter)
 {
     const double r = m_radius;
-    const double tipHalf = m_needleTipWidth * r / 2;
-    const double tailHalf = m_needleTailWidth * r / 2;
-    const double tip = -m_needleLength * r;
-    const double tail = m_needleTailLength * r;
-    const double notch = tail - std::min(m_needleTailIndent * r, tail);
+    const double tipHalf = kNeedleTipWidth * r / 2;
+    const double tailHalf = kNeedleTailWidth * r / 2;
+    const double tip = -kNeedleLength * r;
+    const double tail = kNeedleTailLength * r;
+    const double notch = tail - std::min(kNeedleTailIndent * r, tail);
     // Pointing up, the needle's two halves: the left one catches the light.
     const QPolygonF left{{0, tip}, {-tipHalf, tip}, {-tailHalf, 0}, {-tailHalf, tail}, {0, notch}};
     const QPolygonF right{{0, tip}, {tipHalf, tip}, {tailHalf, 0}, {tailHalf, tail}, {0, notch}};
@@ -200,7 +178,7 @@ void AngularGauge::paintMovingPart(QPainter& painter)
 
     if (!m_caption.isEmpty()) {
         painter.setFont(m_captionPixelFont);
-        painter.setPen(m_captionColor);
+        painter.setPen(kCaptionColor);
         painter.drawStaticText(m_captionOrigin, m_captionText);
     }
 }

@@ -9,11 +9,6 @@
 // cut there, and bands after it are not drawn.
 struct ColorBand
 {
-    Q_GADGET
-    Q_PROPERTY(QColor color MEMBER color)
-    Q_PROPERTY(double fraction MEMBER fraction)
-
-public:
     QColor color;
     double fraction = 0;
 

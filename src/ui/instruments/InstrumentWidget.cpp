@@ -45,11 +45,6 @@ void InstrumentWidget::setRange(double minimum, double maximum)
     }
 }
 
-void InstrumentWidget::setMinimum(double minimum)
-{
-    setRange(minimum, std::max(minimum, m_maximum));
-}
-
 void InstrumentWidget::setMaximum(double maximum)
 {
     setRange(std::min(m_minimum, maximum), maximum);
@@ -72,44 +67,6 @@ QFont InstrumentWidget::defaultFont()
     font.setStyleHint(QFont::SansSerif);
     font.setBold(true);
     return font;
-}
-
-void InstrumentWidget::forEachTick(int majors, int minors,
-                                   const std::function<void(double, bool)>& visit)
-{
-    for (int i = 0; i + 1 < majors; ++i) {
-        for (int m = 1; m <= minors; ++m)
-            visit((i + double(m) / (minors + 1)) / (majors - 1), false);
-    }
-    for (int i = 0; i < majors; ++i)
-        visit(double(i) / (majors - 1), true);
-}
-
-QStringList InstrumentWidget::scaleLabels(double minimum, double maximum, int count)
-{
-    QStringList labels;
-    if (count <= 0)
-        return labels;
-    QList<double> values;
-    for (int i = 0; i < count; ++i)
-        values.append(count == 1 ? minimum : minimum + (maximum - minimum) * i / (count - 1));
-
-    int decimals = 0;
-    for (; decimals < 3; ++decimals) {
-        const double scale = std::pow(10.0, decimals);
-        const bool exact = std::all_of(values.begin(), values.end(), [scale](double v) {
-            return std::abs(std::round(v * scale) / scale - v) <= 1e-9 * std::max(1.0, std::abs(v));
-        });
-        if (exact)
-            break;
-    }
-    const double scale = std::pow(10.0, decimals);
-    for (double v : values) {
-        if (std::round(v * scale) == 0)
-            v = 0; // no "-0" on a scale
-        labels.append(QString::number(v, 'f', decimals));
-    }
-    return labels;
 }
 
 double InstrumentWidget::fractionOf(double value) const
@@ -145,20 +102,6 @@ QPixmap InstrumentWidget::renderLayer(const QRectF& area,
     painter.translate(-area.topLeft());
     paint(painter);
     return layer;
-}
-
-QFont InstrumentWidget::scaledFont(const QFont& font, double fraction, double reference)
-{
-    QFont scaled = font;
-    scaled.setPixelSize(std::max(1, int(std::lround(fraction * reference))));
-    return scaled;
-}
-
-QPointF InstrumentWidget::textOrigin(const QFontMetricsF& metrics, const QString& text,
-                                     const QPointF& anchor, bool centred)
-{
-    const double x = centred ? anchor.x() - metrics.horizontalAdvance(text) / 2 : anchor.x();
-    return {x, anchor.y() + metrics.capHeight() / 2};
 }
 
 void InstrumentWidget::rebuildFace()

@@ -2,9 +2,7 @@
 
 #include <QColor>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QPixmap>
-#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -13,7 +11,8 @@
 // colour, and the two-layer painting every instrument uses. The static face (scale, ticks,
 // bands, numbers) is rendered once into a pixmap at the device pixel ratio and blitted; only
 // the moving part (needle, column, fill, pointer) is painted on every frame. The face is
-// dropped when the size, the range, a face setting or the style changes.
+// dropped when the size, the range, a face setting or the style changes. An instrument with a
+// scale holds it as a Scale value and draws it with a ScalePainter of its shape.
 //
 // The moving parts keep to what the raster engine does fast: pixmap blits and opaque solid
 // shapes. Gradient and translucent fills over more than a few dozen rows take its slow
@@ -26,7 +25,7 @@ class InstrumentWidget : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)
-    Q_PROPERTY(double minimum READ minimum WRITE setMinimum NOTIFY rangeChanged)
+    Q_PROPERTY(double minimum READ minimum NOTIFY rangeChanged)
     Q_PROPERTY(double maximum READ maximum WRITE setMaximum NOTIFY rangeChanged)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY
                    appearanceChanged)
@@ -40,21 +39,13 @@ public:
     // A reversed range is put in order; a range with a bound that is not finite is ignored.
     // The value is clamped to the new range.
     void setRange(double minimum, double maximum);
-    void setMinimum(double minimum);
+    // A maximum below the minimum takes the minimum down with it.
     void setMaximum(double maximum);
     void setBackgroundColor(const QColor& color);
 
     // Bold sans-serif: the classic UI face where it exists, else one of the same metrics with
     // Cyrillic (Liberation Sans, Arimo, Nimbus Sans), else DejaVu Sans.
     static QFont defaultFont();
-
-    // The numbers of `count` evenly spaced major ticks from minimum to maximum, all with the
-    // fewest decimals (at most three) that show every one of them exactly.
-    static QStringList scaleLabels(double minimum, double maximum, int count);
-    // Visits the minor ticks between the major ones, then the major ticks, each with its
-    // place on the scale (0 at the minimum, 1 at the maximum).
-    static void forEachTick(int majors, int minors,
-                            const std::function<void(double fraction, bool major)>& visit);
 
 public Q_SLOTS:
     // Stores the value clamped to the scale; NaN stores the minimum.
@@ -110,12 +101,6 @@ protected:
 
     // The cached face, for layers that start from a piece of it.
     const QPixmap& face() const { return m_face; }
-    // A copy of `font` at a pixel size of `fraction` × `reference`, at least one pixel.
-    static QFont scaledFont(const QFont& font, double fraction, double reference);
-    // The baseline origin that centres the digits of `text` (their cap height) on anchor's y,
-    // and the text on anchor's x, or starts it there when not `centred`.
-    static QPointF textOrigin(const QFontMetricsF& metrics, const QString& text,
-                              const QPointF& anchor, bool centred);
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

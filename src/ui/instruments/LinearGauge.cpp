@@ -2,11 +2,29 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
 namespace {
+
+// Places and lengths across the gauge, the bevel included, are fractions of the width; the
+// rail's length and the pointer's widths, which run along the scale, fractions of the height.
+constexpr double kScalePosition = 0.25; // the foot of the ticks
+constexpr double kNumberPosition = 0.57;
+constexpr double kBandPosition = 0.2;
+constexpr QColor kRailColor{0, 0, 0};
+constexpr double kRailPosition = 0.15;
+constexpr double kRailWidth = 0.1;
+constexpr double kRailLength = 0.9; // centred; the scale ends where the pointer's tip still fits
+constexpr QColor kPointerColor{0xFF, 0x45, 0x00};
+constexpr double kPointerWidth = 0.03;
+constexpr double kPointerTipWidth = 0.05;
+constexpr double kPointerTipLength = 0.2;
+constexpr double kPointerLength = 0.3;
+constexpr double kPointerTailIndent = 0.15;
+constexpr QColor kBevelColor{0, 0, 0};
+constexpr double kBevelWidth = 0.05;
+constexpr double kBevelRadius = 0.15;
 
 // Light falls from the upper left: the pointer's shadow lies to the lower right, in pixels
 // per pixel of the width.
@@ -21,44 +39,62 @@ QColor towards(const QColor& from, const QColor& to, double t)
                             float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
 }
 
+// Six numbered major ticks with a minor one between each two, in thistle, beside a black band
+// the length of the scale.
+Scale sensorScale()
+{
+    const QColor thistle = QColor::fromRgba(0xFFD8BFD8);
+    Scale scale;
+    scale.majorTickCount = 6;
+    scale.minorTickCount = 1;
+    scale.majorTicks = {thistle, 0.3, 0.01};
+    scale.minorTicks = {thistle, 0.2, 0.005};
+    scale.numberFont = InstrumentWidget::defaultFont();
+    scale.numberSize = 0.13;
+    scale.bands = {{Qt::black, 1.0}};
+    scale.bandWidth = 0.05;
+    return scale;
+}
+
 } // namespace
 
 LinearGauge::LinearGauge(QWidget* parent)
-    : InstrumentWidget(0, kDefaultMaximum, QColor::fromRgba(kCardColor), parent)
+    : InstrumentWidget(0, kDefaultMaximum, QColor::fromRgba(kCardColor), parent),
+      m_scale(sensorScale())
 {
     layOut();
-}
-
-double LinearGauge::levelOf(double fraction) const
-{
-    return m_scaleBottom - fraction * (m_scaleBottom - m_scaleTop);
 }
 
 void LinearGauge::layOut()
 {
     const double w = width();
     const double h = height();
-    const double railTop = (1 - m_railLength) / 2 * h;
-    m_rail = QRectF(m_railPosition * w, railTop, m_railWidth * w, m_railLength * h);
-    const double tipHalf = m_pointerTipWidth * h / 2;
-    m_scaleTop = m_rail.top() + tipHalf;
-    m_scaleBottom = std::max(m_scaleTop, m_rail.bottom() - tipHalf);
+    const double railTop = (1 - kRailLength) / 2 * h;
+    m_rail = QRectF(kRailPosition * w, railTop, kRailWidth * w, kRailLength * h);
+    const double tipHalf = kPointerTipWidth * h / 2;
+    const double scaleTop = m_rail.top() + tipHalf;
+    m_scalePainter = ColumnScalePainter({.bottom = std::max(scaleTop, m_rail.bottom() - tipHalf),
+                                         .top = scaleTop,
+                                         .width = w,
+                                         .height = h,
+                                         .tickFoot = kScalePosition * w,
+                                         .bandLeft = kBandPosition * w,
+                                         .numberLeft = kNumberPosition * w});
 }
 
 void LinearGauge::paintFace(QPainter& painter)
 {
     const double w = width();
-    const double h = height();
 
     // A lowered bevel: the shadow of the upper left edge falls inside, the lower right catches
     // a little light.
     const QRectF outer(rect());
-    const double radius = m_bevelRadius * w;
-    const double bevel = m_bevelWidth * w;
+    const double radius = kBevelRadius * w;
+    const double bevel = kBevelWidth * w;
     QLinearGradient ring(outer.topLeft(), outer.bottomRight());
-    ring.setColorAt(0, m_bevelColor);
-    ring.setColorAt(0.55, m_bevelColor);
-    ring.setColorAt(1, towards(m_bevelColor, Qt::white, 0.22));
+    ring.setColorAt(0, kBevelColor);
+    ring.setColorAt(0.55, kBevelColor);
+    ring.setColorAt(1, towards(kBevelColor, Qt::white, 0.22));
     painter.setPen(Qt::NoPen);
     painter.setBrush(ring);
     painter.drawRoundedRect(outer, radius, radius);
@@ -78,51 +114,23 @@ void LinearGauge::paintFace(QPainter& painter)
                             std::max(0.0, innerRadius - lipInset));
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_railColor);
+    painter.setBrush(kRailColor);
     painter.drawRoundedRect(m_rail, m_rail.width() / 2, m_rail.width() / 2);
-    painter.fillRect(
-        QRectF(m_bandPosition * w, m_scaleTop, m_bandWidth * w, m_scaleBottom - m_scaleTop),
-        m_bandColor);
-
-    const double foot = m_scalePosition * w;
-    const int majors = std::max(m_majorTickCount, 2);
-    const int minors = std::max(m_minorTickCount, 0);
-    const auto tick = [&](double fraction, double length, double thickness, const QColor& color) {
-        const double y = levelOf(fraction);
-        painter.fillRect(QRectF(foot, y - thickness * h / 2, length * w, thickness * h), color);
-    };
-    forEachTick(majors, minors, [&](double fraction, bool major) {
-        if (major)
-            tick(fraction, m_majorTickLength, m_majorTickThickness, m_majorTickColor);
-        else
-            tick(fraction, m_minorTickLength, m_minorTickThickness, m_minorTickColor);
-    });
-
-    if (m_numbersVisible) {
-        const QFont font = scaledFont(m_numberFont, m_numberSize, w);
-        const QFontMetricsF metrics(font);
-        painter.setFont(font);
-        painter.setPen(m_numberColor);
-        const QStringList labels = scaleLabels(minimum(), maximum(), majors);
-        for (int i = 0; i < majors; ++i) {
-            const QPointF anchor(m_numberPosition * w, levelOf(double(i) / (majors - 1)));
-            painter.drawText(textOrigin(metrics, labels[i], anchor, false), labels[i]);
-        }
-    }
+    m_scalePainter.paint(painter, m_scale, minimum(), maximum());
 }
 
 void LinearGauge::paintMovingPart(QPainter& painter)
 {
     const double w = width();
     const double h = height();
-    const double y = levelOf(valueFraction());
-    const double tail = m_railPosition * w;
-    const double tip = tail + m_pointerLength * w;
-    const double head = std::max(tail, tip - m_pointerTipLength * w);
-    const double bodyHalf = m_pointerWidth * h / 2;
-    const double headHalf = m_pointerTipWidth * h / 2;
+    const double y = m_scalePainter.levelOf(valueFraction());
+    const double tail = kRailPosition * w;
+    const double tip = tail + kPointerLength * w;
+    const double head = std::max(tail, tip - kPointerTipLength * w);
+    const double bodyHalf = kPointerWidth * h / 2;
+    const double headHalf = kPointerTipWidth * h / 2;
     // The notch never reaches past the head's base, so the shape stays a simple arrow.
-    const double notch = tail + std::min(m_pointerTailIndent * w, (head - tail) * 0.8);
+    const double notch = tail + std::min(kPointerTailIndent * w, (head - tail) * 0.8);
 
     // Upper and lower halves, the upper one lit.
     const QPolygonF upper{
@@ -138,8 +146,8 @@ void LinearGauge::paintMovingPart(QPainter& painter)
     const QPointF shadow(kShadowOffset * w, kShadowOffset * w);
     painter.setBrush(kShadowColor);
     painter.drawPolygon(outline.translated(shadow));
-    painter.setBrush(m_pointerColor.lighter(130));
+    painter.setBrush(kPointerColor.lighter(130));
     painter.drawPolygon(upper);
-    painter.setBrush(m_pointerColor.darker(115));
+    painter.setBrush(kPointerColor.darker(115));
     painter.drawPolygon(lower);
 }

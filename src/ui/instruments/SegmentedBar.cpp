@@ -6,6 +6,20 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Block and gap sizes are fractions of the height; the frame's width and the corner radius
+// fractions of the width.
+constexpr double kBlockSize = 0.03;
+constexpr double kBlockGap = 0.01;
+constexpr double kBorderGap = 0.05;
+constexpr double kCornerRadius = 0.05;
+constexpr QColor kEmptyBlockColor{0, 0, 0};
+// The length of a smooth change between two colours, as a fraction of the scale.
+constexpr double kStopBlend = 0.1;
+
+} // namespace
+
 SegmentedBar::SegmentedBar(QWidget* parent)
     : InstrumentWidget(0, kDefaultMaximum, Qt::black, parent)
 {
@@ -27,14 +41,14 @@ void SegmentedBar::layOut()
     const double w = width();
     const double h = height();
 
-    const double border = m_borderGap > 0 ? std::max(1 / dpr, snap(m_borderGap * w)) : 0;
+    const double border = std::max(1 / dpr, snap(kBorderGap * w));
     m_inner = QRectF(QPointF(border, border), QPointF(w - border, h - border));
     m_blocks.clear();
     if (m_inner.width() <= 0 || m_inner.height() <= 0)
         return;
 
-    const double block = std::max(m_blockSize * h, 1 / dpr);
-    const double gap = std::max(m_blockGap * h, 0.0);
+    const double block = std::max(kBlockSize * h, 1 / dpr);
+    const double gap = kBlockGap * h;
     const int count = std::max(1, int((m_inner.height() + gap) / (block + gap)));
     // Stretched a little so that the blocks fill the inner height exactly.
     const double stretch = m_inner.height() / (count * block + (count - 1) * gap);
@@ -53,14 +67,10 @@ void SegmentedBar::paintBlocks(QPainter& painter, bool lit) const
     for (int i = 0; i < count; ++i) {
         const QRectF& r = m_blocks[i];
         if (!lit) {
-            painter.fillRect(r, m_emptyBlockColor);
+            painter.fillRect(r, kEmptyBlockColor);
             continue;
         }
-        const QColor color = colorAtFraction(m_colorStops, (i + 0.5) / count, m_stopBlend);
-        if (!m_metallic) {
-            painter.fillRect(r, color);
-            continue;
-        }
+        const QColor color = colorAtFraction(m_colorStops, (i + 0.5) / count, kStopBlend);
         // Polished metal lit from above: a bright upper lip, the colour itself across the
         // middle, falling off to a darker foot.
         QLinearGradient metal(r.topLeft(), r.bottomLeft());
@@ -76,7 +86,7 @@ void SegmentedBar::paintFace(QPainter& painter)
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_controlColor);
-    const double radius = m_cornerRadius * width();
+    const double radius = kCornerRadius * width();
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
     paintBlocks(painter, false);
 }

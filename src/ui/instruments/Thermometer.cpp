@@ -21,20 +21,40 @@ constexpr double kBottomMargin = 0.01; // below the bulb, of the height
 constexpr double kScaleTop = 0.07;     // the top of the scale, of the height
 constexpr double kNeck = 0.03;         // between the scale's foot and the bulb, of the height
 
+// The band's outer edge, measured from the foot of the ticks, of the width.
+constexpr double kBandPosition = 0.25;
+constexpr double kColumnWidth = 0.15; // of the width
+constexpr double kBulbSize = 0.2;     // the bulb's diameter, of the height
+
+constexpr QColor kTubeColor{0, 0, 0};
 constexpr QColor kGlassEdge{0x8C, 0x8C, 0x8C};
 constexpr QColor kGlassBody{0x38, 0x38, 0x38};
 constexpr QColor kGlint{255, 255, 255, 46};
 
-} // namespace
-
-Thermometer::Thermometer(QWidget* parent) : InstrumentWidget(0, kDefaultMaximum, Qt::black, parent)
+// Numbered major ticks every 30 degrees with two minor ones between; blue while cold, green
+// when warm, red when hot.
+Scale temperatureScale()
 {
-    layOut();
+    Scale scale;
+    scale.majorTickCount = 5;
+    scale.minorTickCount = 2;
+    scale.majorTicks = {Qt::white, 0.25, 0.01};
+    scale.minorTicks = {Qt::white, 0.15, 0.005};
+    scale.numberFont = InstrumentWidget::defaultFont();
+    scale.numberSize = 0.1;
+    scale.bands = {{QColor::fromRgba(0xFF0000FF), 0.5},
+                   {QColor::fromRgba(0xFF00FF7F), 0.27},
+                   {QColor::fromRgba(0xFFFF0000), 0.23}};
+    scale.bandWidth = 0.05;
+    return scale;
 }
 
-double Thermometer::levelOf(double fraction) const
+} // namespace
+
+Thermometer::Thermometer(QWidget* parent)
+    : InstrumentWidget(0, kDefaultMaximum, Qt::black, parent), m_scale(temperatureScale())
 {
-    return m_scaleBottom - fraction * (m_scaleBottom - m_scaleTop);
+    layOut();
 }
 
 void Thermometer::layOut()
@@ -42,15 +62,25 @@ void Thermometer::layOut()
     const double w = width();
     const double h = height();
     const double rim = kGlassRim * w;
-    m_columnHalf = m_columnWidth * w / 2;
+    m_columnHalf = kColumnWidth * w / 2;
     m_glassHalf = m_columnHalf + rim;
-    m_bulbRadius = std::max(m_bulbSize * h / 2, m_glassHalf + rim);
+    m_bulbRadius = std::max(kBulbSize * h / 2, m_glassHalf + rim);
     m_tubeX = std::max(kTubeLeft * w, m_bulbRadius + 1);
     m_bulbCenter = QPointF(m_tubeX, h - kBottomMargin * h - m_bulbRadius);
     m_tubeTop = kTopMargin * h;
     m_scaleTop = kScaleTop * h;
     m_scaleBottom = std::max(m_scaleTop, m_bulbCenter.y() - m_bulbRadius - kNeck * h);
-    m_tickFoot = m_tubeX + m_glassHalf + kTickGap * w;
+    const double tickFoot = m_tubeX + m_glassHalf + kTickGap * w;
+    const double bandRight = tickFoot + kBandPosition * w;
+    m_scalePainter = ColumnScalePainter(
+        {.bottom = m_scaleBottom,
+         .top = m_scaleTop,
+         .width = w,
+         .height = h,
+         .tickFoot = tickFoot,
+         .bandLeft = bandRight - m_scale.bandWidth * w,
+         .numberLeft =
+             std::max(tickFoot + m_scale.majorTicks.length * w, bandRight) + kNumberGap * w});
 
     // The column is a cylinder: lit left of its middle, darker at both edges.
     // On whole device pixels, so that the column is blitted without scaling.
@@ -69,44 +99,7 @@ void Thermometer::layOut()
 
 void Thermometer::paintFace(QPainter& painter)
 {
-    const double w = width();
-    const double h = height();
-
-    const QList<BandSpan> spans = layOutBands(m_bands);
-    const double bandRight = m_tickFoot + m_bandPosition * w;
-    for (const BandSpan& span : spans) {
-        const double top = levelOf(span.to);
-        const double bottom = levelOf(span.from);
-        painter.fillRect(QRectF(bandRight - m_bandWidth * w, top, m_bandWidth * w, bottom - top),
-                         span.color);
-    }
-
-    const int majors = std::max(m_majorTickCount, 2);
-    const int minors = std::max(m_minorTickCount, 0);
-    const auto tick = [&](double fraction, double length, double thickness, const QColor& color) {
-        const double y = levelOf(fraction);
-        painter.fillRect(QRectF(m_tickFoot, y - thickness * h / 2, length * w, thickness * h),
-                         color);
-    };
-    forEachTick(majors, minors, [&](double fraction, bool major) {
-        if (major)
-            tick(fraction, m_majorTickLength, m_majorTickThickness, m_majorTickColor);
-        else
-            tick(fraction, m_minorTickLength, m_minorTickThickness, m_minorTickColor);
-    });
-
-    if (m_numbersVisible) {
-        const QFont font = scaledFont(m_numberFont, m_numberSize, w);
-        const QFontMetricsF metrics(font);
-        painter.setFont(font);
-        painter.setPen(m_numberColor);
-        const double x = std::max(m_tickFoot + m_majorTickLength * w, bandRight) + kNumberGap * w;
-        const QStringList labels = scaleLabels(minimum(), maximum(), majors);
-        for (int i = 0; i < majors; ++i) {
-            const QPointF anchor(x, levelOf(double(i) / (majors - 1)));
-            painter.drawText(textOrigin(metrics, labels[i], anchor, false), labels[i]);
-        }
-    }
+    m_scalePainter.paint(painter, m_scale, minimum(), maximum());
 
     // Glass: the tube with a rounded top, joined to the bulb.
     const auto tubeShape = [this](double half, double radius) {
@@ -125,7 +118,7 @@ void Thermometer::paintFace(QPainter& painter)
     painter.setPen(Qt::NoPen);
     painter.setBrush(glass);
     painter.drawPath(tubeShape(m_glassHalf, m_bulbRadius));
-    painter.setBrush(m_tubeColor);
+    painter.setBrush(kTubeColor);
     painter.drawPath(tubeShape(m_columnHalf, m_bulbRadius - rim));
 
     // The bulb and the neck up to the foot of the scale are always full.
@@ -171,7 +164,7 @@ void Thermometer::paintMovingPart(QPainter& painter)
 {
     // The part of the full column from the level down, its top on a whole device pixel.
     const qreal dpr = m_column.devicePixelRatio();
-    const double level = std::round(levelOf(valueFraction()) * dpr) / dpr;
+    const double level = std::round(m_scalePainter.levelOf(valueFraction()) * dpr) / dpr;
     const QRectF target(m_columnArea.left(), level, m_columnArea.width(),
                         m_columnArea.bottom() - level);
     if (target.height() <= 0)
