@@ -5,8 +5,9 @@
 #include "link/AdapterConnection.h"
 #include "link/AnswerFraming.h"
 #include "link/SerialLink.h"
-#include "link/SerialPortDevice.h"
 #include "platform/Clock.h"
+#include "support/FakeSerialDevice.h"
+#include "support/SettingsFileBuilder.h"
 
 #include "BenchSupport.h"
 
@@ -45,13 +46,8 @@ bool runOnce(const QString& simulator, const QStringList& simArgs, double second
     if (!sim.waitForStarted() || !sim.waitForReadyRead(5000))
         return false;
 
-    QFile ini(work.filePath(QStringLiteral("Tachora.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
+    if (!SettingsFileBuilder().port(link).with("Pause", "0").writeTo(work.path()))
         return false;
-    ini.write("port=" + QFile::encodeName(link)
-              + "\r\nbaud=38400\r\nskins=\r\nv=2300\r\nh=75\r\nMapMaf=MAP\r\nprotocol=Automatic\r\n"
-                "FuelTank=65\r\nKSpeed=1.00\r\nEngineWarm=0.00\r\nFastPull=0\r\nMode21=0\r\nPause=0\r\n");
-    ini.close();
 
     SystemClock clock;
     TachoraApp app(clock, {work.path(), runtime.path()});
@@ -83,60 +79,34 @@ bool runOnce(const QString& simulator, const QStringList& simArgs, double second
     return answers > 0;
 }
 
-// A port in memory that answers every request like an adapter with echo on, one answer
-// per deliver() call: no system calls, so what is measured is the program's own handling.
-class MemoryAdapter : public SerialPortDevice
+// An adapter with echo on that answers every request, each answer held until deliver(): no
+// system calls and no event loop, so what is measured is the program's own handling.
+QByteArray adapterAnswer(const QByteArray& request)
 {
-public:
-    QByteArray pending;
-    QByteArray next;
-    bool open(const QString&, qint32, QString*) override { return m_open = true; }
-    void close() override { m_open = false; }
-    bool isOpen() const override { return m_open; }
-    bool write(const QByteArray& bytes, QString*) override
-    {
-        next = answerTo(bytes);
-        return true;
-    }
-    QByteArray readAll() override { return std::exchange(pending, {}); }
-    bool deliver()
-    {
-        if (next.isEmpty())
-            return false;
-        pending = std::exchange(next, {});
-        Q_EMIT readyRead();
-        return true;
-    }
-
-private:
-    static QByteArray answerTo(const QByteArray& request)
-    {
-        const QByteArray echo = request.left(request.size() - 1);
-        QByteArray reply;
-        if (echo == "atz")
-            reply = "\rELM327 v1.5";
-        else if (echo.startsWith("AT"))
-            reply = "OK";
-        else if (echo == "at rv")
-            reply = "14.1V";
-        else if (echo.contains("0C"))
-            reply = "41 0C 25 80 ";
-        else if (echo.contains("0D"))
-            reply = "41 0D 50 ";
-        else if (echo.contains("0B"))
-            reply = "41 0B 2D ";
-        else if (echo.contains("0F"))
-            reply = "41 0F 41 ";
-        else if (echo.contains("05"))
-            reply = "41 05 80 ";
-        else if (echo.contains("00"))
-            reply = "41 00 BE 3F A8 13 ";
-        else
-            reply = "NO DATA";
-        return echo + "\r" + reply + "\r\r>";
-    }
-    bool m_open = false;
-};
+    const QByteArray echo = request.left(request.size() - 1);
+    QByteArray reply;
+    if (echo == "atz")
+        reply = "\rELM327 v1.5";
+    else if (echo.startsWith("AT"))
+        reply = "OK";
+    else if (echo == "at rv")
+        reply = "14.1V";
+    else if (echo.contains("0C"))
+        reply = "41 0C 25 80 ";
+    else if (echo.contains("0D"))
+        reply = "41 0D 50 ";
+    else if (echo.contains("0B"))
+        reply = "41 0B 2D ";
+    else if (echo.contains("0F"))
+        reply = "41 0F 41 ";
+    else if (echo.contains("05"))
+        reply = "41 05 80 ";
+    else if (echo.contains("00"))
+        reply = "41 00 BE 3F A8 13 ";
+    else
+        reply = "NO DATA";
+    return echo + "\r" + reply + "\r\r>";
+}
 
 double threadCpuSeconds()
 {
@@ -148,15 +118,15 @@ double threadCpuSeconds()
 double handlingMicrosPerAnswer(int answers)
 {
     QTemporaryDir work, runtime;
-    QFile ini(work.filePath(QStringLiteral("Tachora.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
+    if (!SettingsFileBuilder()
+             .port(QStringLiteral("/dev/memory"))
+             .with("Pause", "0")
+             .writeTo(work.path()))
         return -1;
-    ini.write("port=/dev/memory\r\nbaud=38400\r\nskins=\r\nv=2300\r\nh=75\r\nMapMaf=MAP\r\n"
-              "protocol=Automatic\r\nFuelTank=65\r\nKSpeed=1.00\r\nEngineWarm=0.00\r\n"
-              "FastPull=0\r\nMode21=0\r\nPause=0\r\n");
-    ini.close();
-    auto device = std::make_unique<MemoryAdapter>();
-    MemoryAdapter* adapter = device.get();
+    auto device = std::make_unique<FakeSerialDevice>();
+    device->responder = adapterAnswer;
+    device->holdAnswers = true;
+    FakeSerialDevice* adapter = device.get();
     SystemClock clock;
     TachoraApp app(clock, {work.path(), runtime.path()}, std::move(device));
     app.formCreate({});
@@ -169,6 +139,7 @@ double handlingMicrosPerAnswer(int answers)
         return -1;
     for (int i = 0; i < 1000; ++i) // warm up
         adapter->deliver();
+    adapter->writes.clear();
     const quint64 before = app.framing().answerCount();
     const double cpu0 = threadCpuSeconds();
     for (int i = 0; i < answers; ++i)

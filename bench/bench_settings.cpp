@@ -4,6 +4,8 @@
 //
 //   bench_settings [PROGRAM]   (default: tachora beside this benchmark)
 
+#include "support/SettingsFileBuilder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -59,14 +61,12 @@ bool measure(const QString& program, const QString& simulator, const QString& in
         return false;
     sim.readLine(); // the device path
 
-    QFile ini(work.filePath(QStringLiteral("Tachora.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
+    if (!SettingsFileBuilder()
+             .port(work.filePath(QStringLiteral("elm327")))
+             .with("MapMaf", "MAF")
+             .with("Pause", "50")
+             .writeTo(work.path()))
         return false;
-    ini.write("port=" + QFile::encodeName(work.filePath(QStringLiteral("elm327"))) +
-              "\r\nbaud=38400\r\nskins=\r\nv=2300\r\nh=75\r\nMapMaf=MAF\r\nprotocol=Automatic\r\n"
-              "FuelTank=65\r\nKSpeed=1.00\r\nEngineWarm=0.00\r\nFastPull=0\r\nMode21=0\r\n"
-              "Pause=50\r\n");
-    ini.close();
     if (!initFile.isEmpty() && !QFile::link(initFile, work.filePath(QStringLiteral("ELM.ini"))))
         return false;
 

@@ -10,6 +10,7 @@
 #include "link/AdapterConnection.h"
 #include "link/AnswerFraming.h"
 #include "platform/Clock.h"
+#include "support/SettingsFileBuilder.h"
 #include "trip/TripComputer.h"
 #include "trip/TripLog.h"
 
@@ -62,14 +63,8 @@ std::optional<Figures> drive(double seconds, int hostDelayMs)
                QStringLiteral("rpm=3000,map=50,iat=20,speed=60")});
     if (!sim.waitForStarted() || !sim.waitForReadyRead(5000))
         return std::nullopt;
-    QFile ini(work.filePath(QStringLiteral("Tachora.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
+    if (!SettingsFileBuilder().port(port).with("Pause", "50").writeTo(work.path()))
         return std::nullopt;
-    ini.write("port=" + QFile::encodeName(port) +
-              "\r\nbaud=38400\r\nskins=\r\nv=2300\r\nh=75\r\nMapMaf=MAP\r\nprotocol=Automatic"
-              "\r\nFuelTank=65\r\nKSpeed=1.00\r\nEngineWarm=0.00\r\nFastPull=0\r\nMode21=0"
-              "\r\nPause=50\r\n");
-    ini.close();
 
     QProcess host;
     host.setStandardOutputFile(QProcess::nullDevice());

@@ -7,6 +7,7 @@
 #include "display/NeedleAnimation.h"
 #include "link/PidPoller.h"
 #include "platform/Clock.h"
+#include "support/SettingsFileBuilder.h"
 #include "ui/LayoutScaler.h"
 #include "ui/MainWindow.h"
 
@@ -75,10 +76,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 5.0;
     QTemporaryDir work, runtime;
-    QFile ini(work.filePath(QStringLiteral("Tachora.ini")));
-    if (ini.open(QIODevice::WriteOnly))
-        ini.write("port=/dev/no-port\r\nbaud=38400\r\n");
-    ini.close();
+    SettingsFileBuilder().port(QStringLiteral("/dev/no-port")).firstLines(2).writeTo(work.path());
     SystemClock clock;
     TachoraApp app(clock, {work.path(), runtime.path()});
     MainWindow window(app);

@@ -6,10 +6,10 @@
 #include "link/AnswerFraming.h"
 #include "link/PidPoller.h"
 #include "link/SerialLink.h"
-#include "link/SerialPortDevice.h"
 #include "platform/Clock.h"
 #include "platform/TraceLog.h"
 #include "settings/SettingsState.h"
+#include "support/FakeSerialDevice.h"
 
 #include <QCoreApplication>
 
@@ -27,35 +27,6 @@ public:
     void sleepMs(int ms) override { tick += quint32(ms); }
 };
 
-// A port that is always there, forgets what is written and hands over injected bytes.
-class LoopDevice : public SerialPortDevice
-{
-public:
-    QByteArray pending;
-    quint64 written = 0;
-    bool open(const QString&, qint32, QString*) override
-    {
-        m_open = true;
-        return true;
-    }
-    void close() override { m_open = false; }
-    bool isOpen() const override { return m_open; }
-    bool write(const QByteArray& bytes, QString*) override
-    {
-        written += quint64(bytes.size());
-        return m_open;
-    }
-    QByteArray readAll() override { return std::exchange(pending, {}); }
-    void inject(const QByteArray& bytes)
-    {
-        pending += bytes;
-        Q_EMIT readyRead();
-    }
-
-private:
-    bool m_open = false;
-};
-
 struct Harness
 {
     int argc = 1;
@@ -67,7 +38,7 @@ struct Harness
     DisplayState display;
     SettingsState settings;
     TraceLog trace{clock, QStringLiteral("/nonexistent")};
-    LoopDevice device;
+    FakeSerialDevice device;
     SerialLink link{device, settings, display, trace};
     AnswerFraming framing;
     PidPoller poller{link, settings, display, clock};
@@ -94,6 +65,7 @@ void runLinkInput(const uint8_t* data, size_t size)
     Harness& h = harness();
     if (size == 0)
         return;
+    h.device.writes.clear(); // the device lives for the whole run
     const uint8_t cfg = data[0];
     h.settings.setFastPulling(cfg & 0x08);
     h.settings.setToyota21(cfg & 0x10);
@@ -112,7 +84,7 @@ void runLinkInput(const uint8_t* data, size_t size)
             continue;
         }
         const size_t n = std::min<size_t>(len, size - i);
-        h.device.inject(QByteArray(reinterpret_cast<const char*>(data + i), qsizetype(n)));
+        h.device.receive(QByteArray(reinterpret_cast<const char*>(data + i), qsizetype(n)));
         i += n;
         if (h.framing.rxBuffer().size() > AnswerFraming::kMaxBuffer) {
             std::fprintf(stderr, "receive buffer grew past its bound\n");
@@ -120,9 +92,9 @@ void runLinkInput(const uint8_t* data, size_t size)
         }
     }
     // A well-formed exchange afterwards is still handled.
-    h.device.inject(QByteArray(">")); // closes whatever was left unfinished
+    h.device.receive(QByteArray(">")); // closes whatever was left unfinished
     h.connection.setLinkState(LinkState::Polling);
-    h.device.inject(QByteArray("01 0D\r41 0D 3C \r\r>"));
+    h.device.receive(QByteArray("01 0D\r41 0D 3C \r\r>"));
     if (h.display.text(DisplayId::LabelSpeed) != QString::number(int(h.settings.kSpeed().value() * 60 + 0.5))
         && !h.settings.fastPulling()) {
         std::fprintf(stderr, "a well-formed speed answer was not decoded: %s\n",

@@ -3,10 +3,12 @@
 #include "display/DisplayState.h"
 #include "link/AdapterConnection.h"
 #include "link/SerialLink.h"
-#include "link/SerialPortDevice.h"
 #include "platform/RuntimeDir.h"
 #include "settings/SettingsState.h"
 #include "support/FakeClock.h"
+#include "support/FakeSerialDevice.h"
+#include "support/SettingsFileBuilder.h"
+#include "support/TraceFile.h"
 #include "trip/TripComputer.h"
 #include "trip/TripLog.h"
 
@@ -21,38 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A port that opens when its device name is in `present` and records what is written.
-class StubPort : public SerialPortDevice
-{
-public:
-    QStringList present;
-    QList<QByteArray> written;
-    QString openedDevice;
-    QList<qint32> openedRates;
-    bool open(const QString& device, qint32 baud, QString* error) override
-    {
-        if (!present.contains(device)) {
-            *error = QStringLiteral("no such device: ") + device;
-            return false;
-        }
-        openedDevice = device;
-        openedRates << baud;
-        m_open = true;
-        return true;
-    }
-    void close() override { m_open = false; }
-    bool isOpen() const override { return m_open; }
-    bool write(const QByteArray& bytes, QString*) override
-    {
-        written << bytes;
-        return true;
-    }
-    QByteArray readAll() override { return {}; }
-
-private:
-    bool m_open = false;
-};
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -69,41 +39,33 @@ QByteArray readFile(const QString& path)
     return f.readAll();
 }
 
-QList<QByteArray> traceTexts(const QString& dir)
+// The settings of the fixture: its port is there.
+SettingsFileBuilder settings()
 {
-    const QStringList files = QDir(dir).entryList({QStringLiteral("*.tst")}, QDir::Files);
-    if (files.size() != 1)
-        return {};
-    QList<QByteArray> texts;
-    for (QByteArray line : readFile(QDir(dir).filePath(files.first())).split('\n')) {
-        line = line.trimmed();
-        if (line.isEmpty())
-            continue;
-        int i = 0;
-        while (i < line.size() && line[i] >= '0' && line[i] <= '9')
-            ++i;
-        texts << line.mid(i);
-    }
-    return texts;
+    return SettingsFileBuilder().port(QStringLiteral("/dev/elm"));
 }
 
-const QByteArray kSettings = "port=/dev/elm\r\nbaud=38400\r\nskins=\r\nv=2300\r\nh=75\r\n"
-                             "MapMaf=MAP\r\nprotocol=Automatic\r\nFuelTank=65\r\nKSpeed=1.00\r\n"
-                             "EngineWarm=0.00\r\nFastPull=0\r\nMode21=0\r\nPause=200\r\n";
+// A port that is never there.
+std::unique_ptr<FakeSerialDevice> absentPort()
+{
+    auto port = std::make_unique<FakeSerialDevice>();
+    port->failOpen = true;
+    return port;
+}
 
 struct Fixture
 {
     QTemporaryDir work;
     QTemporaryDir runtime;
     FakeClock clock;
-    StubPort* port = nullptr;
+    FakeSerialDevice* port = nullptr;
     std::unique_ptr<TachoraApp> app;
 
     explicit Fixture(bool withSettings = true)
     {
         if (withSettings)
-            writeFile(work.filePath(QStringLiteral("Tachora.ini")), kSettings);
-        auto stub = std::make_unique<StubPort>();
+            QVERIFY(settings().writeTo(work.path()));
+        auto stub = std::make_unique<FakeSerialDevice>();
         stub->present << QStringLiteral("/dev/elm") << QStringLiteral("/dev/ttyS0");
         port = stub.get();
         app = std::make_unique<TachoraApp>(clock, TachoraApp::Paths{work.path(), runtime.path()},
@@ -133,8 +95,8 @@ private Q_SLOTS:
         // The air-flow method hides the displacement group.
         QCOMPARE(f.app->display().isVisible(DisplayId::GroupBoxMAP), false);
         // COM1 is the first serial device; the start-up opened it and reset the adapter.
-        QCOMPARE(f.port->openedDevice, QStringLiteral("/dev/ttyS0"));
-        QCOMPARE(f.port->written, QList<QByteArray>{"atz\r"});
+        QCOMPARE(f.port->opens, QStringList{QStringLiteral("/dev/ttyS0@38400")});
+        QCOMPARE(f.port->writes, QList<QByteArray>{"atz\r"});
         QCOMPARE(f.app->connection().linkState(), LinkState::WaitAdapter);
         QCOMPARE(f.app->errors().reportCount(), 0);
     }
@@ -144,7 +106,7 @@ private Q_SLOTS:
         Fixture f;
         QCOMPARE(f.app->formCreate({QStringLiteral("test")}), TachoraApp::StartResult::Running);
         QCOMPARE(f.app->testMode(), true);
-        QCOMPARE(traceTexts(f.work.path()),
+        QCOMPARE(TraceFile::onlyOneIn(f.work.path()).texts(),
                  (QList<QByteArray>{":\xD1\xF2\xE0\xF0\xF2",
                                     ":\xCF\xEE\xF0\xF2 \xEE\xF2\xEA\xF0\xFB\xF2"}));
         // The start-up's own open leaves the timer off.
@@ -176,11 +138,11 @@ private Q_SLOTS:
         QTemporaryDir secondWork;
         FakeClock clock;
         clock.dateTime = clock.dateTime.addSecs(1);
-        TachoraApp second(clock, {secondWork.path(), first.runtime.path()},
-                          std::make_unique<StubPort>());
+        TachoraApp second(clock, {secondWork.path(), first.runtime.path()}, absentPort());
         QCOMPARE(second.formCreate({QStringLiteral("test")}),
                  TachoraApp::StartResult::SecondInstance);
-        QCOMPARE(traceTexts(secondWork.path()), QList<QByteArray>{":\xD1\xF2\xE0\xF0\xF2"});
+        QCOMPARE(TraceFile::onlyOneIn(secondWork.path()).texts(),
+                 QList<QByteArray>{":\xD1\xF2\xE0\xF0\xF2"});
         // It read no settings and opened nothing.
         QVERIFY(!QFile::exists(secondWork.filePath(QStringLiteral("Tachora.ini"))));
         QCOMPARE(first.app->connection().linkState(), LinkState::WaitAdapter);
@@ -189,11 +151,12 @@ private Q_SLOTS:
     void aFailingStepIsReportedAndTheStartUpGoesOn()
     {
         Fixture f(false);
-        writeFile(f.work.filePath(QStringLiteral("Tachora.ini")),
-                  "port=/dev/elm\r\nbaud=38400\r\nskins=\r\nv=1600\r\nh=75\r\nMapMaf=MAP\r\n"
-                  "protocol=Automatic\r\nFuelTank=40\r\nKSpeed=1.00\r\nEngineWarm=0.00\r\n"
-                  "FastPull=0\r\nMode21=0\r\nPause=soon\r\n");
-        writeFile(f.work.filePath(QStringLiteral("ELM.ini")), "AT SP 6\r\nAT H0\r\n");
+        QVERIFY(settings()
+                    .with("v", "1600")
+                    .with("FuelTank", "40")
+                    .with("Pause", "soon")
+                    .initCommands({"AT SP 6", "AT H0"})
+                    .writeTo(f.work.path()));
         QCOMPARE(f.app->formCreate({}), TachoraApp::StartResult::Running);
         QCOMPARE(f.app->errors().shownMessages(),
                  QStringList{
@@ -202,7 +165,7 @@ private Q_SLOTS:
         // The steps after it ran: the custom list is loaded and the port is open.
         QCOMPARE(f.app->settings().listBox1(),
                  (QStringList{QStringLiteral("AT SP 6"), QStringLiteral("AT H0")}));
-        QCOMPARE(f.port->openedDevice, QStringLiteral("/dev/elm"));
+        QCOMPARE(f.port->opens, QStringList{QStringLiteral("/dev/elm@38400")});
     }
 
     void aRateThatWasNeverSetValidlyOpensAt38400AndIsReportedOnce_data()
@@ -215,8 +178,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, rateLine);
         Fixture f(false);
-        writeFile(f.work.filePath(QStringLiteral("Tachora.ini")),
-                  QByteArray(kSettings).replace("baud=38400", rateLine));
+        QVERIFY(settings().line(2, rateLine).writeTo(f.work.path()));
         f.app->formCreate({});
         QCOMPARE(f.app->errors().reportCount(), 1);
         QCOMPARE(f.app->settings().comPortBaudText(), QStringLiteral("38400"));
@@ -228,7 +190,7 @@ private Q_SLOTS:
             f.clock.advance(f.app->settings().pauseMs());
             f.app->connection().TimerIniTimer();
         }
-        QCOMPARE(f.port->openedRates, (QList<qint32>{38400, 38400, 38400, 38400}));
+        QCOMPARE(f.port->opens, QStringList(4, QStringLiteral("/dev/elm@38400")));
         QCOMPARE(f.app->connection().linkState(), LinkState::WaitAdapter);
         QCOMPARE(f.app->errors().reportCount(), 1);
     }
@@ -244,8 +206,7 @@ private Q_SLOTS:
                                             "are used and the file is left as it is")});
         QCOMPARE(QFileInfo(ini).size(), qint64(0));
         // The default port, COM1, is open at the default rate.
-        QCOMPARE(f.port->openedDevice, QStringLiteral("/dev/ttyS0"));
-        QCOMPARE(f.port->openedRates, QList<qint32>{38400});
+        QCOMPARE(f.port->opens, QStringList{QStringLiteral("/dev/ttyS0@38400")});
         // Saving is the user's choice, and writes the file.
         f.app->Button1Click();
         QVERIFY(readFile(ini).startsWith("port=COM1\r\nbaud=38400\r\n"));
@@ -280,8 +241,8 @@ private Q_SLOTS:
         QCOMPARE(st.st_mode & 07777, mode_t(0700));
         FakeClock clock;
         QTemporaryDir work1, work2;
-        writeFile(work1.filePath(QStringLiteral("Tachora.ini")), kSettings);
-        TachoraApp first(clock, {work1.path(), runtime}, std::make_unique<StubPort>());
+        QVERIFY(settings().writeTo(work1.path()));
+        TachoraApp first(clock, {work1.path(), runtime}, absentPort());
         QCOMPARE(first.formCreate({}), TachoraApp::StartResult::Running);
         QCOMPARE(first.errors().reportCount(), 0);
         QVERIFY(QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("host.sock"))));
@@ -292,16 +253,14 @@ private Q_SLOTS:
         else
             QVERIFY(QFile::remove(taken));
         QCOMPARE(RuntimeDir::resolve(places), fallback);
-        TachoraApp second(clock, {work2.path(), RuntimeDir::resolve(places)},
-                          std::make_unique<StubPort>());
+        TachoraApp second(clock, {work2.path(), RuntimeDir::resolve(places)}, absentPort());
         QCOMPARE(second.formCreate({}), TachoraApp::StartResult::SecondInstance);
     }
 
     void aPortThatCannotBeOpenedLeavesTheLinkIdle()
     {
         Fixture f(false);
-        writeFile(f.work.filePath(QStringLiteral("Tachora.ini")),
-                  QByteArray(kSettings).replace("/dev/elm", "/dev/missing"));
+        QVERIFY(settings().port(QStringLiteral("/dev/missing")).writeTo(f.work.path()));
         f.app->formCreate({});
         QCOMPARE(f.app->connection().linkState(), LinkState::Reconnect);
         QCOMPARE(f.app->connection().timerIni().isActive(), false);
@@ -332,7 +291,8 @@ private Q_SLOTS:
         QCOMPARE(f.app->connection().linkState(), LinkState::Reconnect);
         QCOMPARE(f.app->connection().timerIni().isActive(), false);
         QCOMPARE(f.app->link().isOpen(), true);
-        QCOMPARE(traceTexts(f.work.path()).last(), QByteArray(":\xD3\xF5\xEE\xE4\xE8\xEC \xE2 \xF1\xEE\xED"));
+        QCOMPARE(TraceFile::onlyOneIn(f.work.path()).texts().last(),
+                 QByteArray(":\xD3\xF5\xEE\xE4\xE8\xEC \xE2 \xF1\xEE\xED"));
         // The trip so far is in the log: the next trip start will not discard it.
         const QList<TripLogEntry> records = f.app->tripLog().records();
         QCOMPARE(records.size(), 1);
@@ -367,7 +327,7 @@ private Q_SLOTS:
         f.clock.advance(200);
         f.app->connection().TimerIniTimer();
         QCOMPARE(f.clock.sleptMs, 0);
-        QCOMPARE(f.port->written, (QList<QByteArray>{"atz\r", "atz\r"}));
+        QCOMPARE(f.port->writes, (QList<QByteArray>{"atz\r", "atz\r"}));
         QCOMPARE(f.app->connection().linkState(), LinkState::WaitAdapter);
     }
 
@@ -419,7 +379,7 @@ private Q_SLOTS:
         // No tick reopens the port after the window has closed.
         QTest::qWait(500);
         QCOMPARE(f.app->connection().timerIni().isActive(), false);
-        const QList<QByteArray> texts = traceTexts(f.work.path());
+        const QList<QByteArray> texts = TraceFile::onlyOneIn(f.work.path()).texts();
         QCOMPARE(texts.size(), 4);
         QCOMPARE(texts.at(2), QByteArray(":\xCF\xEE\xF0\xF2 \xE7\xE0\xEA\xF0\xFB\xF2"));
         QCOMPARE(texts.at(3),

@@ -1,11 +1,14 @@
 // The built program as a black box against the simulated adapter: started as a process,
 // offscreen, in a working and a runtime directory of its own.
 #include "support/ElmSim.h"
+#include "support/SettingsFileBuilder.h"
+#include "support/TraceFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -34,13 +37,12 @@ struct Program
         const QString link = work.filePath(QStringLiteral("elm327"));
         if (!sim.start(QStringList{QStringLiteral("--link"), link} + simArgs))
             return false;
-        QFile ini(work.filePath(QStringLiteral("Tachora.ini")));
-        if (!ini.open(QIODevice::WriteOnly))
+        if (!SettingsFileBuilder()
+                 .port(link)
+                 .with("MapMaf", "MAF")
+                 .with("Pause", "50")
+                 .writeTo(work.path()))
             return false;
-        ini.write("port=" + QFile::encodeName(link)
-                  + "\r\nbaud=38400\r\nskins=\r\nv=2300\r\nh=75\r\nMapMaf=MAF\r\nprotocol=Automatic\r\n"
-                    "FuelTank=65\r\nKSpeed=1.00\r\nEngineWarm=0.00\r\nFastPull=0\r\nMode21=0\r\nPause=50\r\n");
-        ini.close();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("TACHORA_RUNTIME_DIR"), runtime.path());
@@ -58,27 +60,7 @@ struct Program
                && process.exitCode() == 0;
     }
 
-    QList<QByteArray> traceTexts() const
-    {
-        QList<QByteArray> texts;
-        const QStringList files = QDir(work.path()).entryList({QStringLiteral("*.tst")}, QDir::Files);
-        if (files.size() != 1)
-            return texts;
-        QFile f(QDir(work.path()).filePath(files.first()));
-        if (!f.open(QIODevice::ReadOnly))
-            return texts;
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            int i = 0;
-            while (i < line.size() && line[i] >= '0' && line[i] <= '9')
-                ++i;
-            QByteArray text = line.mid(i);
-            if (text.endsWith('\r'))
-                text.chop(1);
-            if (!line.trimmed().isEmpty())
-                texts << text;
-        }
-        return texts;
-    }
+    QByteArrayList traceTexts() const { return TraceFile::onlyOneIn(work.path()).texts(); }
 };
 
 // The record fields of the only trip in a working directory's log, by column name.
@@ -106,6 +88,11 @@ qint64 msOfDay(const QVariant& text)
 {
     return QTime::fromString(text.toString(), Qt::ISODateWithMs).msecsSinceStartOfDay();
 }
+
+// The host channels of the highest speed, the distance and the fuel used.
+constexpr int kMaxSpeedChannel = 135;
+constexpr int kDistanceChannel = 134;
+constexpr int kFuelUsedChannel = 133;
 
 const QByteArray kStart = ":\xD1\xF2\xE0\xF0\xF2";
 const QByteArray kOpened = ":\xCF\xEE\xF0\xF2 \xEE\xF2\xEA\xF0\xFB\xF2";
@@ -140,8 +127,11 @@ private Q_SLOTS:
         QVERIFY(hostmon.waitForFinished(5000));
         // The host received the drive: the speed channel with its Windows-1251 caption.
         bool speedSeen = false;
+        QMap<int, QString> lastShown; // by channel
         for (const QByteArray& line : hostmon.readAllStandardOutput().split('\n')) {
             const QJsonObject record = QJsonDocument::fromJson(line).object();
+            lastShown.insert(record.value(QStringLiteral("dwData")).toInt(),
+                             record.value(QStringLiteral("value")).toString());
             if (record.value(QStringLiteral("dwData")).toInt() == 1
                 && record.value(QStringLiteral("value")).toString() == QStringLiteral("90")) {
                 QCOMPARE(record.value(QStringLiteral("caption")).toString(),
@@ -152,21 +142,32 @@ private Q_SLOTS:
             }
         }
         QVERIFY(speedSeen);
+        // The highest speed as shown.
+        QCOMPARE(lastShown.value(kMaxSpeedChannel), QStringLiteral("90"));
 
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e"));
             db.setDatabaseName(p.work.filePath(QStringLiteral("Tachora.cds")));
             QVERIFY(db.open());
             QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("SELECT MaxSpeed, Distance, Rashod, MPG, StartDate FROM MainTable")));
+            QVERIFY(q.exec(
+                QStringLiteral("SELECT MaxSpeed, Distance, Rashod, MPG, StartDate, MPG_Traff, "
+                               "RashodTraff, FuelTank FROM MainTable")));
             QVERIFY(q.next());
             QCOMPARE(q.value(0).toDouble(), 90.0);
             QVERIFY(q.value(1).toDouble() > 0.0);
             QVERIFY(q.value(2).toDouble() > 0.01);
+            // The record holds at least what was shown last (distance to 0.1 km, fuel to 0.01 l).
+            QVERIFY(q.value(1).toDouble() >= lastShown.value(kDistanceChannel).toDouble() - 0.05);
+            QVERIFY(q.value(2).toDouble() >= lastShown.value(kFuelUsedChannel).toDouble() - 0.005);
             // The last speed sample's interval may miss its fuel when the program ends between the
             // two answers, and a loaded machine may stretch one: within 5 %.
             QVERIFY(qAbs(q.value(3).toDouble() / 65.4557 - 1.0) < 0.05);
             QCOMPARE(q.value(4).toString(), QDate::currentDate().toString(Qt::ISODate));
+            // Always moving: the figures in traffic are the trip's.
+            QCOMPARE(q.value(5).toDouble(), q.value(3).toDouble());
+            QCOMPARE(q.value(6).toDouble(), q.value(2).toDouble());
+            QVERIFY(q.value(7).toDouble() < 65.0);
             QVERIFY(!q.next());
         }
         QSqlDatabase::removeDatabase(QStringLiteral("e2e"));
@@ -250,9 +251,12 @@ private Q_SLOTS:
             bool resets;      // the adapter is reset
             bool endsTheTrip; // the trip so far is written (a stall continues it)
         };
-        const Fault faults[] = {{"fault nodata 1", true, true}, {"fault garbage 1", false, false},
-                                {"fault split 2", false, false}, {"fault silence 1", true, false},
-                                {"hangup 1000", true, true}};
+        const Fault faults[] = {
+            {"fault nodata 1", true, true},    {"fault unable 1", true, true},
+            {"fault businit 1", true, true},   {"fault stopped 1", true, true},
+            {"fault question 1", true, false}, {"fault garbage 1", false, false},
+            {"fault split 2", false, false},   {"fault silence 1", true, false},
+            {"hangup 1000", true, true}};
         int tripsEnded = 0;
         for (const Fault& fault : faults) {
             QTest::qWait(1500); // enough fuel for the trip to count

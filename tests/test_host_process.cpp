@@ -11,6 +11,7 @@
 #include "support/ElmSim.h"
 #include "support/FakeClock.h"
 #include "support/FakeSerialDevice.h"
+#include "support/SettingsFileBuilder.h"
 #include "trip/TripComputer.h"
 #include "trip/TripLog.h"
 #include "trip/TripTotals.h"
@@ -105,18 +106,6 @@ struct TransportRig
 constexpr int kDriveSpeed = 60;
 constexpr double kDriveLitresPer100Km = 12.5859247;
 
-bool writeSettings(const QString& workDir, const QString& port)
-{
-    QFile f(QDir(workDir).filePath(QStringLiteral("Tachora.ini")));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write("port=" + QFile::encodeName(port) +
-            "\r\nbaud=38400\r\nskins=\r\nv=2300\r\nh=75\r\nMapMaf=MAP\r\nprotocol=Automatic"
-            "\r\nFuelTank=65\r\nKSpeed=1.00\r\nEngineWarm=0.00\r\nFastPull=0\r\nMode21=0"
-            "\r\nPause=50\r\n");
-    return true;
-}
-
 } // namespace
 
 class TestHostProcess : public QObject
@@ -185,7 +174,7 @@ private Q_SLOTS:
         ElmSim sim;
         QVERIFY(sim.start({QStringLiteral("--link"), port, QStringLiteral("--fixed"),
                            QStringLiteral("rpm=3000,map=50,iat=20,speed=60")}));
-        QVERIFY(writeSettings(work.path(), port));
+        QVERIFY(SettingsFileBuilder().port(port).with("Pause", "50").writeTo(work.path()));
         Monitor monitor;
         monitor.start(
             QStringList{QStringLiteral("--json"), QStringLiteral("--id"), QStringLiteral("77")} +

@@ -5,8 +5,8 @@
 #include "link/AdapterConnection.h"
 #include "link/PidPoller.h"
 #include "platform/Clock.h"
+#include "support/SettingsFileBuilder.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,12 +21,7 @@ struct Fixture
 
     Fixture()
     {
-        QFile ini(work.filePath(QStringLiteral("Tachora.ini")));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("port=/dev/tachora-test-no-port\r\nbaud=38400\r\nskins=\r\nv=2300\r\nh=75\r\n"
-                      "MapMaf=MAP\r\nprotocol=Automatic\r\nFuelTank=65\r\nKSpeed=1.00\r\n"
-                      "EngineWarm=0.00\r\nFastPull=0\r\nMode21=0\r\nPause=200\r\n");
-        ini.close();
+        QVERIFY(SettingsFileBuilder().writeTo(work.path()));
         app = std::make_unique<TachoraApp>(clock, TachoraApp::Paths{work.path(), runtime.path()});
         app->formCreate({});
         // Every draw takes the largest value it can.

@@ -11,6 +11,7 @@
 #include "settings/SettingsState.h"
 #include "support/FakeClock.h"
 #include "support/FakeSerialDevice.h"
+#include "support/TraceFile.h"
 
 #include <QFile>
 #include <QHash>
@@ -61,31 +62,8 @@ struct Rig
 
     void enableTrace() { trace.create(); }
 
-    // The trace lines as written: elapsed milliseconds and text.
-    QByteArrayList traceLines() const
-    {
-        QFile file(trace.fileName());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QByteArrayList lines = file.readAll().split('\n');
-        lines.removeLast(); // after the last line end
-        for (QByteArray& line : lines)
-            line.chop(1); // CR
-        return lines;
-    }
-
-    // The trace texts without their elapsed milliseconds.
-    QByteArrayList traceTexts() const
-    {
-        QByteArrayList texts = traceLines();
-        for (QByteArray& t : texts) {
-            qsizetype digits = 0;
-            while (digits < t.size() && t[digits] >= '0' && t[digits] <= '9')
-                ++digits;
-            t.remove(0, digits);
-        }
-        return texts;
-    }
+    QByteArrayList traceLines() const { return TraceFile(trace.fileName()).lines(); }
+    QByteArrayList traceTexts() const { return TraceFile(trace.fileName()).texts(); }
 
     void openAtStartup()
     {
@@ -96,8 +74,9 @@ struct Rig
     void answer(const QByteArray& bytes) { device.receive(bytes); }
 
     // Start-up open, banner, automatic protocol, probe, and the ECU's answer; then the
-    // wire and the trip calls are cleared. The first request "01 0F" has just gone out.
-    bool toPolling()
+    // wire and the trip calls are cleared. The first request, "01 0F" unless the settings
+    // change it, has just gone out.
+    bool toPolling(const QByteArray& firstRequest = "01 0F\r")
     {
         openAtStartup();
         answer("atz\r\rELM327 v1.5\r\r>");
@@ -105,8 +84,8 @@ struct Rig
         answer("AT DP\rAUTO\r\r>");
         connection.TimerIniTimer();
         answer("01 00 1\r41 00 BE 3F A8 13 \r\r>");
-        const bool polling = connection.linkState() == LinkState::Polling
-                             && device.writes.last() == "01 0F\r";
+        const bool polling =
+            connection.linkState() == LinkState::Polling && device.writes.last() == firstRequest;
         device.writes.clear();
         trip.calls.clear();
         return polling;
@@ -118,8 +97,9 @@ struct Rig
     }
 };
 
-// An adapter with its echo on: the request as echoed, the reply line, the prompt. Requests
-// outside the reading cycle get no answer.
+// An adapter with its echo on: the request as echoed, the reply line, the prompt; in mode 01
+// or 21, with or without the fast polling suffix. Requests outside the reading cycle get no
+// answer.
 QByteArray adapterAnswer(const QByteArray& request)
 {
     static const QHash<QByteArray, QByteArray> kData{
@@ -127,10 +107,11 @@ QByteArray adapterAnswer(const QByteArray& request)
     const QByteArray echo = request.chopped(1);
     if (echo == "at rv")
         return echo + "\r12.6V\r\r>";
+    const QByteArray mode = echo.left(3);
     const QByteArray pid = echo.mid(3, 2);
-    if (!echo.startsWith("01 ") || !kData.contains(pid))
+    if ((mode != "01 " && mode != "21 ") || !kData.contains(pid))
         return {};
-    return echo + "\r41 " + pid + " " + kData.value(pid) + "\r\r>";
+    return echo + (mode == "01 " ? "\r41 " : "\r61 ") + pid + " " + kData.value(pid) + "\r\r>";
 }
 
 double reading(const LiveReadings& r, const QString& name)
@@ -802,7 +783,7 @@ private Q_SLOTS:
 
         rig.connection.TimerIniTimer();
         rig.connection.TimerIniTimer();
-        QCOMPARE(rig.device.openAttempts, 3);
+        QCOMPARE(rig.device.openAttempts(), 3);
         QCOMPARE(rig.connection.linkState(), LinkState::Reconnect);
         QCOMPARE(rig.connection.timerIni().isActive(), true);
         QCOMPARE(rig.link.isOpen(), false);
@@ -835,7 +816,7 @@ private Q_SLOTS:
         rig.settings.setComNumber(port);
         rig.device.failOpen = failOpen;
         rig.openAtStartup();
-        QCOMPARE(rig.device.openAttempts, attempts);
+        QCOMPARE(rig.device.openAttempts(), attempts);
         QCOMPARE(rig.connection.linkState(), LinkState::Reconnect);
         QCOMPARE(rig.connection.timerIni().isActive(), false);
         QCOMPARE(rig.link.isOpen(), false);
@@ -1251,30 +1232,39 @@ private Q_SLOTS:
     void theCycleAsksForTheTemperaturesOncePerPeriodOf31Passes_data()
     {
         QTest::addColumn<int>("method");
-        QTest::addColumn<QByteArray>("airRequest");
+        QTest::addColumn<bool>("fastMode21");
+        QTest::addColumn<QByteArray>("airPid");
         QTest::addColumn<int>("coolantPass");
         QTest::newRow("MAP: coolant in the pass that raised the counter to 15")
-            << SettingsState::kMap << QByteArray("01 0B\r") << 15;
+            << SettingsState::kMap << false << QByteArray("0B") << 15;
         QTest::newRow("MAF: coolant in the pass that raised the counter to 30")
-            << SettingsState::kMaf << QByteArray("01 10\r") << 30;
+            << SettingsState::kMaf << false << QByteArray("10") << 30;
+        QTest::newRow("MAP, mode 21 with fast polling: the same order")
+            << SettingsState::kMap << true << QByteArray("0B") << 15;
     }
     void theCycleAsksForTheTemperaturesOncePerPeriodOf31Passes()
     {
         QFETCH(int, method);
-        QFETCH(QByteArray, airRequest);
+        QFETCH(bool, fastMode21);
+        QFETCH(QByteArray, airPid);
         QFETCH(int, coolantPass);
+        const auto request = [&](const QByteArray& pid) -> QByteArray {
+            return fastMode21 ? QByteArray("21 " + pid + " 1\r") : QByteArray("01 " + pid + "\r");
+        };
 
         QByteArrayList expected;
         for (int pass = 1; pass <= 31; ++pass) {
-            expected << "01 0C\r" << "at rv\r" << "01 0D\r" << airRequest;
+            expected << request("0C") << "at rv\r" << request("0D") << request(airPid);
             if (pass == coolantPass)
-                expected << "01 05\r";
+                expected << request("05");
             if (pass == 31)
-                expected << "01 0F\r";
+                expected << request("0F");
         }
 
         Rig rig;
         rig.settings.setMapMaf(method);
+        rig.settings.setToyota21(fastMode21);
+        rig.settings.setFastPulling(fastMode21);
         int answered = 0;
         // Answers the first "0F" and every request after it except the last one expected.
         rig.device.responder = [&](const QByteArray& request) {
@@ -1285,7 +1275,7 @@ private Q_SLOTS:
                 ++answered;
             return a;
         };
-        QVERIFY(rig.toPolling());
+        QVERIFY(rig.toPolling(request("0F")));
         QTRY_COMPARE_WITH_TIMEOUT(rig.device.writes.size(), expected.size(), 20000);
         QTest::qWait(10);
         QCOMPARE(rig.device.writes, expected);

@@ -6,10 +6,11 @@
 #include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
 #include "display/Navigation.h"
-#include "link/SerialPortDevice.h"
 #include "platform/PortNames.h"
 #include "settings/SettingsState.h"
 #include "support/FakeClock.h"
+#include "support/FakeSerialDevice.h"
+#include "support/SettingsFileBuilder.h"
 #include "trip/TripComputer.h"
 #include "trip/TripLog.h"
 #include "trip/TripLogModel.h"
@@ -47,70 +48,29 @@
 
 namespace {
 
-// No port is there: every open fails, as for a device path that does not exist. The
-// attempts are what a reopen leaves behind.
-class MissingPort : public SerialPortDevice
-{
-public:
-    QStringList attempts;
-    bool open(const QString& device, qint32, QString* error) override
-    {
-        attempts << device;
-        *error = QStringLiteral("no such device: ") + device;
-        return false;
-    }
-    void close() override {}
-    bool isOpen() const override { return false; }
-    bool write(const QByteArray&, QString* error) override
-    {
-        *error = QStringLiteral("not open");
-        return false;
-    }
-    QByteArray readAll() override { return {}; }
-};
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-struct SettingsLines
-{
-    QByteArray mapMaf = "MAP";
-    QByteArray protocol = "Automatic";
-    QByteArray fastPull = "0";
-    QByteArray mode21 = "0";
-    QByteArray v = "2300";
-};
-
 struct Fixture
 {
     QTemporaryDir work;
     QTemporaryDir runtime;
     FakeClock clock;
-    MissingPort* port = nullptr;
+    // No port is there: every open fails, as for a device path that does not exist. The
+    // attempts are what a reopen leaves behind.
+    FakeSerialDevice* port = nullptr;
     std::unique_ptr<TachoraApp> app;
     std::unique_ptr<MainWindow> window;
 
-    explicit Fixture(const SettingsLines& s = {}, const QByteArray& initCommands = {})
+    explicit Fixture(SettingsFileBuilder settings = {})
     {
-        const QByteArray portPath = work.filePath(QStringLiteral("no-such-dir/elm327")).toUtf8();
-        writeFile(work.filePath(QStringLiteral("Tachora.ini")),
-                  "port=" + portPath + "\r\nbaud=38400\r\nskins=\r\nv=" + s.v +
-                      "\r\nh=75\r\nMapMaf=" + s.mapMaf + "\r\nprotocol=" + s.protocol +
-                      "\r\nFuelTank=65\r\nKSpeed=1.00\r\nEngineWarm=0.00\r\nFastPull=" +
-                      s.fastPull + "\r\nMode21=" + s.mode21 + "\r\nPause=200\r\n");
-        if (!initCommands.isEmpty())
-            writeFile(work.filePath(QStringLiteral("ELM.ini")), initCommands);
-        auto device = std::make_unique<MissingPort>();
+        QVERIFY(settings.port(work.filePath(QStringLiteral("no-such-dir/elm327")))
+                    .writeTo(work.path()));
+        auto device = std::make_unique<FakeSerialDevice>();
+        device->failOpen = true;
         port = device.get();
         app = std::make_unique<TachoraApp>(clock, TachoraApp::Paths{work.path(), runtime.path()},
                                            std::move(device));
@@ -342,9 +302,7 @@ void TestPages::mapMafShowsTheMapGroupOnlyForMap()
     QFETCH(QByteArray, method);
     QFETCH(bool, mapAtStart);
 
-    SettingsLines lines;
-    lines.mapMaf = method;
-    Fixture f(lines);
+    Fixture f(SettingsFileBuilder().with("MapMaf", method));
     f.showPage(Navigation::Place::Settings);
     auto* mapMaf = f.find<RadioGroup>("MapMaf");
     auto* group = f.find<GroupBox>("GroupBoxMAP");
@@ -365,12 +323,12 @@ void TestPages::mapMafShowsTheMapGroupOnlyForMap()
 
 void TestPages::settingsEditorsShowTheSettingsAndTakeTheUsersEdits()
 {
-    SettingsLines lines;
-    lines.protocol = "ISO 9141-2 (5 baud init, 10.4 Kbaud)";
-    lines.fastPull = "1";
-    lines.mode21 = "1";
-    lines.v = "1800";
-    Fixture f(lines, "ATSP3\r\nATH0\r\n");
+    Fixture f(SettingsFileBuilder()
+                  .with("protocol", "ISO 9141-2 (5 baud init, 10.4 Kbaud)")
+                  .with("FastPull", "1")
+                  .with("Mode21", "1")
+                  .with("v", "1800")
+                  .initCommands({"ATSP3", "ATH0"}));
     f.showPage(Navigation::Place::Settings);
     SettingsState& settings = f.app->settings();
 

@@ -2,6 +2,8 @@
 // runtime directory of its own.
 #include "common/ErrorReporter.h"
 #include "platform/Clock.h"
+#include "support/SettingsFileBuilder.h"
+#include "support/TraceFile.h"
 #include "trip/TripLog.h"
 
 #include <QDir>
@@ -36,34 +38,10 @@ struct Instance
     }
 };
 
-QList<QByteArray> traceTexts(const QString& dir)
-{
-    QList<QByteArray> texts;
-    const QStringList files = QDir(dir).entryList({QStringLiteral("*.tst")}, QDir::Files);
-    if (files.size() != 1)
-        return texts;
-    QFile f(QDir(dir).filePath(files.first()));
-    if (!f.open(QIODevice::ReadOnly))
-        return texts;
-    for (QByteArray line : f.readAll().split('\n')) {
-        line = line.trimmed();
-        int i = 0;
-        while (i < line.size() && line[i] >= '0' && line[i] <= '9')
-            ++i;
-        if (!line.isEmpty())
-            texts << line.mid(i);
-    }
-    return texts;
-}
-
+// A port that is not there: the program starts idle, as without an adapter.
 void writeSettings(const QString& dir)
 {
-    QFile f(QDir(dir).filePath(QStringLiteral("Tachora.ini")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    // A port that is not there: the program starts idle, as without an adapter.
-    f.write("port=/dev/tachora-test-no-such-port\r\nbaud=38400\r\nskins=\r\nv=2300\r\nh=75\r\n"
-            "MapMaf=MAP\r\nprotocol=Automatic\r\nFuelTank=65\r\nKSpeed=1.00\r\n"
-            "EngineWarm=0.00\r\nFastPull=0\r\nMode21=0\r\nPause=200\r\n");
+    QVERIFY(SettingsFileBuilder().writeTo(dir));
 }
 
 struct Outcome
@@ -299,14 +277,14 @@ private Q_SLOTS:
         qInfo("second instance ran for %lld ms in all (process start included)", timer.elapsed());
         QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.process.exitCode(), 0);
-        QCOMPARE(traceTexts(work2.path()), QList<QByteArray>{kStart});
+        QCOMPARE(TraceFile::onlyOneIn(work2.path()).texts(), QList<QByteArray>{kStart});
         QCOMPARE(first.process.state(), QProcess::Running);
 
         ::kill(static_cast<pid_t>(first.process.processId()), SIGTERM);
         QVERIFY(first.process.waitForFinished(10000));
         QCOMPARE(first.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.process.exitCode(), 0);
-        const QList<QByteArray> texts = traceTexts(work1.path());
+        const QList<QByteArray> texts = TraceFile::onlyOneIn(work1.path()).texts();
         QVERIFY(texts.size() >= 2);
         QCOMPARE(texts.first(), kStart);
         QCOMPARE(texts.last(), kClosed);
@@ -343,7 +321,7 @@ private Q_SLOTS:
                    env);
         QVERIFY(menu.process.waitForFinished(20000));
         QCOMPARE(menu.process.exitCode(), 0);
-        QCOMPARE(traceTexts(dataDir).value(0), kStart);
+        QCOMPARE(TraceFile::onlyOneIn(dataDir).texts().value(0), kStart);
         QCOMPARE(QDir(work.path()).entryList({QStringLiteral("*.tst")}), noFiles);
 
         Instance shell;
@@ -353,7 +331,7 @@ private Q_SLOTS:
                     env);
         QVERIFY(shell.process.waitForFinished(20000));
         QCOMPARE(shell.process.exitCode(), 0);
-        QCOMPARE(traceTexts(work.path()).value(0), kStart);
+        QCOMPARE(TraceFile::onlyOneIn(work.path()).texts().value(0), kStart);
 
         // A data directory that cannot be made ends the start with the reason.
         QFile blocker(home.filePath(QStringLiteral("blocked")));

@@ -1,6 +1,7 @@
 #include "common/Win1251.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsState.h"
+#include "support/SettingsFileBuilder.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,11 +79,7 @@ QStringList withChanges(QStringList base, const QStringList& changes)
     return base;
 }
 
-const QList<QByteArray> kDefaultLines{
-    "port=COM1",  "baud=38400",         "skins=Nautilus", "v=2300",      "h=75",
-    "MapMaf=MAF", "protocol=Automatic", "FuelTank=30",    "KSpeed=1.00", "EngineWarm=0.00",
-    "FastPull=0", "Mode21=0",           "Pause=200",
-};
+const QByteArrayList kDefaultLines = SettingsFileBuilder::programDefaults().lines();
 
 QByteArray joined(const QList<QByteArray>& lines, const QByteArray& lineEnd = "\r\n")
 {
@@ -95,10 +92,10 @@ QByteArray joined(const QList<QByteArray>& lines, const QByteArray& lineEnd = "\
 // The default file with some of its lines (numbered from 1) replaced.
 QByteArray defaultFileWith(std::initializer_list<std::pair<int, QByteArray>> changes)
 {
-    QList<QByteArray> lines = kDefaultLines;
+    SettingsFileBuilder file = SettingsFileBuilder::programDefaults();
     for (const auto& [number, line] : changes)
-        lines[number - 1] = line;
-    return joined(lines);
+        file.line(number, line);
+    return file.bytes();
 }
 
 // "Из файла" as the settings file holds it.

@@ -1,10 +1,11 @@
 // The real window, offscreen: navigation by clicks, the layout fitted to any client area,
 // value labels.
 #include "app/TachoraApp.h"
-#include "link/AdapterConnection.h"
 #include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
+#include "link/AdapterConnection.h"
 #include "platform/Clock.h"
+#include "support/SettingsFileBuilder.h"
 #include "ui/Dashboard.h"
 #include "ui/LayoutScaler.h"
 #include "ui/MainWindow.h"
@@ -14,7 +15,6 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -35,12 +35,7 @@ struct Window
 
     Window()
     {
-        QFile ini(work.filePath(QStringLiteral("Tachora.ini")));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("port=/dev/tachora-test-no-port\r\nbaud=38400\r\nskins=\r\nv=2300\r\nh=75\r\n"
-                      "MapMaf=MAP\r\nprotocol=Automatic\r\nFuelTank=65\r\nKSpeed=1.00\r\n"
-                      "EngineWarm=0.00\r\nFastPull=0\r\nMode21=0\r\nPause=200\r\n");
-        ini.close();
+        QVERIFY(SettingsFileBuilder().writeTo(work.path()));
         app = std::make_unique<TachoraApp>(clock, TachoraApp::Paths{work.path(), runtime.path()});
         window = std::make_unique<MainWindow>(*app);
         app->formCreate({});

@@ -13,31 +13,38 @@
 #include <functional>
 #include <utility>
 
-// A serial device the test drives by hand. Every write is recorded; received bytes are
-// injected with receive() (readyRead follows at once) or come from the responder, whose
-// answer to a request arrives on the event loop, as a real adapter's would.
+// A serial device the test drives by hand. Every open and write is recorded; received bytes
+// are injected with receive() (readyRead follows at once) or come from the responder, whose
+// answer to a request arrives on the event loop, as a real adapter's would, or, with
+// holdAnswers, at deliver(), one answer a call, without the event loop.
 class FakeSerialDevice : public SerialPortDevice
 {
-    Q_OBJECT
-
 public:
     using SerialPortDevice::SerialPortDevice;
 
     QList<QByteArray> writes;
     // Device and rate of every successful open, as "device@baud".
     QStringList opens;
-    int openAttempts = 0;
+    // Device of every open, successful or not.
+    QStringList attempts;
     int closes = 0;
+    // Every open fails, as for a device that is not there.
     bool failOpen = false;
+    // When not empty, only these devices are there; an open of any other fails.
+    QStringList present;
     // Answers a written request; a null array means no answer at all.
     std::function<QByteArray(const QByteArray& request)> responder;
+    // The responder's answers wait for deliver() instead of the event loop.
+    bool holdAnswers = false;
     // When set, writes ("> text", CR left out), opens and closes are noted here in order.
     QStringList* journal = nullptr;
 
+    int openAttempts() const { return int(attempts.size()); }
+
     bool open(const QString& device, qint32 baud, QString* error) override
     {
-        ++openAttempts;
-        if (failOpen) {
+        attempts << device;
+        if (failOpen || (!present.isEmpty() && !present.contains(device))) {
             *error = QStringLiteral("Cannot open serial port %1: No such file or directory").arg(device);
             return false;
         }
@@ -53,6 +60,7 @@ public:
             return;
         m_open = false;
         m_pending.clear(); // a closed port forgets what it had not handed over
+        m_held.clear();
         ++closes;
         note(QStringLiteral("close"));
     }
@@ -69,7 +77,9 @@ public:
         note(QStringLiteral("> ") + QString::fromLatin1(bytes).remove(QLatin1Char('\r')));
         if (responder) {
             const QByteArray answer = responder(bytes);
-            if (!answer.isNull()) {
+            if (!answer.isNull() && holdAnswers) {
+                m_held << answer;
+            } else if (!answer.isNull()) {
                 QPointer<FakeSerialDevice> self(this);
                 QTimer::singleShot(0, this, [self, answer] {
                     if (self && self->m_open)
@@ -87,6 +97,15 @@ public:
     {
         m_pending += bytes;
         Q_EMIT readyRead();
+    }
+
+    // The oldest held answer arrives; false when none waits.
+    bool deliver()
+    {
+        if (m_held.isEmpty())
+            return false;
+        receive(m_held.takeFirst());
+        return true;
     }
 
     // Bytes arrive but their data event has not run yet (the event loop was held up).
@@ -112,6 +131,7 @@ private:
 
     bool m_open = false;
     QByteArray m_pending;
+    QList<QByteArray> m_held;
 };
 
 // The trip computer as the link sees it: records every call. startTrip marks the trip
