@@ -26,16 +26,14 @@
 
 namespace {
 
-
-
-struct Result
+struct RunFigures
 {
     double exchangesPerSecond = 0;
     double cpuMicrosPerAnswer = 0;
     double bytesPerExchange = 0;
 };
 
-bool runOnce(const QString& simulator, const QStringList& simArgs, double seconds, Result* out)
+bool runOnce(const QString& simulator, const QStringList& simArgs, double seconds, RunFigures* out)
 {
     QTemporaryDir work, runtime;
     const QString link = work.filePath(QStringLiteral("elm327"));
@@ -90,13 +88,17 @@ class MemoryAdapter : public SerialPortDevice
 public:
     QByteArray pending;
     QByteArray next;
-    bool open(const QString&, qint32, QString*) override { return m_open = true; }
+    Result<void> open(const QString&, qint32) override
+    {
+        m_open = true;
+        return {};
+    }
     void close() override { m_open = false; }
     bool isOpen() const override { return m_open; }
-    bool write(const QByteArray& bytes, QString*) override
+    Result<void> write(const QByteArray& bytes) override
     {
         next = answerTo(bytes);
-        return true;
+        return {};
     }
     QByteArray readAll() override { return std::exchange(pending, {}); }
     bool deliver()
@@ -192,7 +194,7 @@ int main(int argc, char* argv[])
                 handlingMicrosPerAnswer(200000));
 
     const bool pacedOnly = argc > 2 && QByteArray(argv[2]) == "paced";
-    Result fast;
+    RunFigures fast;
     if (!pacedOnly && !runOnce(simulator, pins, seconds, &fast)) {
         std::fprintf(stderr, "bench_link: the link did not reach polling\n");
         return 1;
@@ -202,7 +204,7 @@ int main(int argc, char* argv[])
                 "(the whole process: serial port, framing, dispatch, display state)\n",
                 fast.exchangesPerSecond, fast.cpuMicrosPerAnswer);
 
-    Result paced;
+    RunFigures paced;
     if (!runOnce(simulator, pins + QStringList{QStringLiteral("--baud"), QStringLiteral("38400")},
                  seconds, &paced)) {
         std::fprintf(stderr, "bench_link: the paced run did not reach polling\n");

@@ -33,17 +33,19 @@ class LoopDevice : public SerialPortDevice
 public:
     QByteArray pending;
     quint64 written = 0;
-    bool open(const QString&, qint32, QString*) override
+    Result<void> open(const QString&, qint32) override
     {
         m_open = true;
-        return true;
+        return {};
     }
     void close() override { m_open = false; }
     bool isOpen() const override { return m_open; }
-    bool write(const QByteArray& bytes, QString*) override
+    Result<void> write(const QByteArray& bytes) override
     {
         written += quint64(bytes.size());
-        return m_open;
+        if (!m_open)
+            return Failure(QStringLiteral("not open"));
+        return {};
     }
     QByteArray readAll() override { return std::exchange(pending, {}); }
     void inject(const QByteArray& bytes)
@@ -75,8 +77,8 @@ struct Harness
 
     Harness()
     {
-        settings.setComPath(QStringLiteral("/dev/fuzz"));
-        settings.setPortPath(QStringLiteral("/dev/fuzz"));
+        settings.setLinkPort(settings.linkPort().withPortOf(PortSetting::fromPath("/dev/fuzz")));
+        settings.setPort(settings.port().withPortOf(PortSetting::fromPath("/dev/fuzz")));
         settings.setListBox1({QStringLiteral("AT SP 6"), QStringLiteral("AT H0")});
     }
 };
@@ -100,7 +102,7 @@ void runLinkInput(const uint8_t* data, size_t size)
     h.settings.setMapMaf((cfg >> 5) & 1);
     h.settings.setComboBoxProtokol((cfg >> 6) == 3 ? 10 : (cfg >> 6));
     if (!h.link.isOpen())
-        h.link.open();
+        static_cast<void>(h.link.open());
     h.connection.setLinkState(static_cast<LinkState>(cfg % 5));
     h.poller.setPollCounter((cfg >> 3) % 31);
 

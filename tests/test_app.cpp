@@ -30,23 +30,21 @@ public:
     QList<QByteArray> written;
     QString openedDevice;
     QList<qint32> openedRates;
-    bool open(const QString& device, qint32 baud, QString* error) override
+    Result<void> open(const QString& device, qint32 baud) override
     {
-        if (!present.contains(device)) {
-            *error = QStringLiteral("no such device: ") + device;
-            return false;
-        }
+        if (!present.contains(device))
+            return Failure(QStringLiteral("no such device: ") + device);
         openedDevice = device;
         openedRates << baud;
         m_open = true;
-        return true;
+        return {};
     }
     void close() override { m_open = false; }
     bool isOpen() const override { return m_open; }
-    bool write(const QByteArray& bytes, QString*) override
+    Result<void> write(const QByteArray& bytes) override
     {
         written << bytes;
-        return true;
+        return {};
     }
     QByteArray readAll() override { return {}; }
 
@@ -125,8 +123,8 @@ private Q_SLOTS:
         QVERIFY(
             readFile(f.work.filePath(QStringLiteral("Tachora.ini"))).startsWith("port=COM1\r\n"));
         SettingsState& s = f.app->settings();
-        QCOMPARE(s.portNumber(), quint16(1));
-        QCOMPARE(s.baudRate(), 38400);
+        QCOMPARE(s.port().number(), quint16(1));
+        QCOMPARE(s.port().baud(), 38400);
         QCOMPARE(s.pauseMs(), 200);
         QCOMPARE(s.mapMaf(), 1);
         QCOMPARE(s.fuelTank().value(), 30.0);

@@ -4,10 +4,10 @@
 
 #include "app/TachoraApp.h"
 #include "common/ErrorReporter.h"
+#include "common/PortSetting.h"
 #include "display/DisplayState.h"
 #include "display/Navigation.h"
 #include "link/SerialPortDevice.h"
-#include "platform/PortNames.h"
 #include "settings/SettingsState.h"
 #include "support/FakeClock.h"
 #include "trip/TripComputer.h"
@@ -53,19 +53,14 @@ class MissingPort : public SerialPortDevice
 {
 public:
     QStringList attempts;
-    bool open(const QString& device, qint32, QString* error) override
+    Result<void> open(const QString& device, qint32) override
     {
         attempts << device;
-        *error = QStringLiteral("no such device: ") + device;
-        return false;
+        return Failure(QStringLiteral("no such device: ") + device);
     }
     void close() override {}
     bool isOpen() const override { return false; }
-    bool write(const QByteArray&, QString* error) override
-    {
-        *error = QStringLiteral("not open");
-        return false;
-    }
+    Result<void> write(const QByteArray&) override { return Failure(QStringLiteral("not open")); }
     QByteArray readAll() override { return {}; }
 };
 
@@ -455,17 +450,17 @@ void TestPages::onlyACommittedUserEditOfThePortOrRateReopensThePort()
     QCOMPARE(settings.comPortNumText(), QStringLiteral("/dev/rfcomm0"));
     QTest::keyClick(portBox->lineEdit(), Qt::Key_Return);
     QCOMPARE(settings.comPortNumText(), QStringLiteral("4"));
-    QCOMPARE(settings.portNumber(), quint16(4));
+    QCOMPARE(settings.port().number(), quint16(4));
     QCOMPARE(f.port->attempts.size(), startAttempts + 2);
-    QCOMPARE(f.port->attempts.last(), PortNames::deviceForNumber(4));
+    QCOMPARE(f.port->attempts.last(), PortSetting::fromNumber(4).deviceName());
 
     // The program sets the texts: shown, but the port is left alone.
     settings.setComPortNumText(QStringLiteral("COM9"));
     settings.setComPortBaudText(QStringLiteral("9600"));
     QCOMPARE(portBox->currentText(), QStringLiteral("COM9"));
     QCOMPARE(baudBox->currentText(), QStringLiteral("9600"));
-    QCOMPARE(settings.portNumber(), quint16(4));
-    QCOMPARE(settings.baudRate(), 38400);
+    QCOMPARE(settings.port().number(), quint16(4));
+    QCOMPARE(settings.port().baud(), 38400);
     QCOMPARE(f.port->attempts.size(), startAttempts + 2);
     // Nor does a new list of ports change the text.
     settings.setComPortNumItems({QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1")});
@@ -483,10 +478,10 @@ void TestPages::onlyACommittedUserEditOfThePortOrRateReopensThePort()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item38400).center());
     QCOMPARE(baudBox->currentText(), QStringLiteral("38400"));
     QCOMPARE(settings.comPortBaudText(), QStringLiteral("38400"));
-    QCOMPARE(settings.baudRate(), 38400);
-    QCOMPARE(settings.portNumber(), quint16(9));
+    QCOMPARE(settings.port().baud(), 38400);
+    QCOMPARE(settings.port().number(), quint16(9));
     QCOMPARE(f.port->attempts.size(), startAttempts + 3);
-    QCOMPARE(f.port->attempts.last(), PortNames::deviceForNumber(9));
+    QCOMPARE(f.port->attempts.last(), PortSetting::fromNumber(9).deviceName());
 }
 
 void TestPages::focusFollowsTheDesignedOrder()

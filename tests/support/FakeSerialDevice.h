@@ -34,17 +34,16 @@ public:
     // When set, writes ("> text", CR left out), opens and closes are noted here in order.
     QStringList* journal = nullptr;
 
-    bool open(const QString& device, qint32 baud, QString* error) override
+    Result<void> open(const QString& device, qint32 baud) override
     {
         ++openAttempts;
-        if (failOpen) {
-            *error = QStringLiteral("Cannot open serial port %1: No such file or directory").arg(device);
-            return false;
-        }
+        if (failOpen)
+            return Failure(QStringLiteral("Cannot open serial port %1: No such file or directory")
+                               .arg(device));
         m_open = true;
         opens << QStringLiteral("%1@%2").arg(device).arg(baud);
         note(QStringLiteral("open ") + opens.last());
-        return true;
+        return {};
     }
 
     void close() override
@@ -59,12 +58,10 @@ public:
 
     bool isOpen() const override { return m_open; }
 
-    bool write(const QByteArray& bytes, QString* error) override
+    Result<void> write(const QByteArray& bytes) override
     {
-        if (!m_open) {
-            *error = QStringLiteral("Serial port is not open");
-            return false;
-        }
+        if (!m_open)
+            return Failure(QStringLiteral("Serial port is not open"));
         writes << bytes;
         note(QStringLiteral("> ") + QString::fromLatin1(bytes).remove(QLatin1Char('\r')));
         if (responder) {
@@ -77,7 +74,7 @@ public:
                 });
             }
         }
-        return true;
+        return {};
     }
 
     QByteArray readAll() override { return std::exchange(m_pending, QByteArray()); }
