@@ -227,7 +227,7 @@ int main(int argc, char** argv)
     // No host: what the pass costs the program by itself.
     {
         Rig rig;
-        rig.transport.listen(rig.runtime.path(), true);
+        static_cast<void>(rig.transport.listen(rig.runtime.path(), true));
         changeAll(rig.display, 0);
         rig.exporter.TimerSendHostTimer();
         const PassFigures same = measurePasses(rig, 100000, false);
@@ -242,7 +242,7 @@ int main(int argc, char** argv)
     // A real hostmon process, answering every record.
     {
         Rig rig;
-        const QString error = rig.transport.listen(rig.runtime.path(), true);
+        const QString error = rig.transport.listen(rig.runtime.path(), true).error();
         if (!error.isEmpty()) {
             std::fprintf(stderr, "bench_host: %s\n", qPrintable(error));
             return 1;
@@ -277,7 +277,7 @@ int main(int argc, char** argv)
     // Latency: a text changes at a random moment; the 100 ms timer picks it up.
     {
         Rig rig;
-        rig.transport.listen(rig.runtime.path(), true);
+        static_cast<void>(rig.transport.listen(rig.runtime.path(), true));
         ThreadHost host(rig.transport.socketPath());
         if (!host.ok() || !waitFor([&] { return rig.transport.hasHost(); }, 10000)) {
             std::fprintf(stderr, "bench_host: the in-bench host did not register\n");

@@ -57,7 +57,7 @@ std::optional<int> runWithoutWindow(int argc, char* argv[])
     if (options.dataDir() && options.action() != CommandLine::Action::Help
         && options.action() != CommandLine::Action::Version) {
         const QString dataDir = DataDir::path();
-        QString dataError = DataDir::ensure(dataDir);
+        QString dataError = DataDir::ensure(dataDir).error();
         if (dataError.isEmpty() && !QDir::setCurrent(dataDir))
             dataError = QStringLiteral("cannot enter the data directory %1").arg(dataDir);
         if (!dataError.isEmpty()) {

@@ -87,8 +87,8 @@ private Q_SLOTS:
         QVERIFY(
             readFile(f.work.filePath(QStringLiteral("Tachora.ini"))).startsWith("port=COM1\r\n"));
         SettingsState& s = f.app->settings();
-        QCOMPARE(s.portNumber(), quint16(1));
-        QCOMPARE(s.baudRate(), 38400);
+        QCOMPARE(s.port().number(), quint16(1));
+        QCOMPARE(s.port().baud(), 38400);
         QCOMPARE(s.pauseMs(), 200);
         QCOMPARE(s.mapMaf(), 1);
         QCOMPARE(s.fuelTank().value(), 30.0);

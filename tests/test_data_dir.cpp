@@ -66,7 +66,7 @@ private Q_SLOTS:
         QTemporaryDir base;
         const QString dir = base.filePath(relative);
         const mode_t old = ::umask(mode_t(umask));
-        const QString error = DataDir::ensure(dir);
+        const QString error = DataDir::ensure(dir).error();
         ::umask(old);
         QCOMPARE(error, QString());
         QCOMPARE(modeOf(dir), 0700);
@@ -78,7 +78,7 @@ private Q_SLOTS:
         const QString dir = base.filePath(QStringLiteral("tachora"));
         QVERIFY(QDir().mkdir(dir));
         QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0750) == 0);
-        QCOMPARE(DataDir::ensure(dir), QString());
+        QCOMPARE(DataDir::ensure(dir).error(), QString());
         QCOMPARE(modeOf(dir), 0750);
     }
 
@@ -89,9 +89,9 @@ private Q_SLOTS:
         QFile file(dir);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        QCOMPARE(DataDir::ensure(dir),
+        QCOMPARE(DataDir::ensure(dir).error(),
                  QStringLiteral("the data directory %1 is not a directory").arg(dir));
-        QCOMPARE(DataDir::ensure(QString()).isEmpty(), false);
+        QCOMPARE(DataDir::ensure(QString()).ok(), false);
     }
 };
 

@@ -249,7 +249,7 @@ struct SocketRig
     ErrorReporter errors;
     LocalHostTransport transport;
     HostExport exporter{display, transport, errors};
-    QString listenError = transport.listen(runtime.path(), true);
+    QString listenError = transport.listen(runtime.path(), true).error();
 
     // A host that connected and whose registration the transport has read.
     bool registered(ThreadedHost& host, quint32 id)
@@ -530,7 +530,7 @@ private Q_SLOTS:
         QTemporaryDir base;
         const QString dir = base.filePath(QStringLiteral("run/tachora"));
         LocalHostTransport transport;
-        QCOMPARE(transport.listen(dir, true), QString());
+        QCOMPARE(transport.listen(dir, true).error(), QString());
         QCOMPARE(transport.socketPath(), QDir(dir).filePath(QStringLiteral("host.sock")));
         struct stat st
         {
@@ -563,7 +563,7 @@ private Q_SLOTS:
         ::close(fd);
 
         LocalHostTransport transport;
-        const QString error = transport.listen(runtime.path(), ownsRuntimeDir);
+        const QString error = transport.listen(runtime.path(), ownsRuntimeDir).error();
         QCOMPARE(error.isEmpty(), ownsRuntimeDir);
         QCOMPARE(transport.isListening(), ownsRuntimeDir);
         if (ownsRuntimeDir) {

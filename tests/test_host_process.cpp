@@ -98,7 +98,7 @@ struct TransportRig
     ErrorReporter errors;
     LocalHostTransport transport;
     HostExport exporter{display, transport, errors};
-    QString listenError = transport.listen(runtime.path(), true);
+    QString listenError = transport.listen(runtime.path(), true).error();
 };
 
 // The fixed drive of the slow-host comparison: 3000 rpm, 50 kPa, 20 °C, 60 km/h, MAP method,

@@ -52,15 +52,13 @@ struct Rig
 
     Rig()
     {
-        settings.setPortNumber(2);
-        settings.setComNumber(2);
-        settings.setBaudRate(38400);
-        settings.setComBaud(38400);
+        settings.setPort(PortSetting::fromNumber(2, 38400));
+        settings.setLinkPort(PortSetting::fromNumber(2, 38400));
         poller.setTripHooks(&trip);
         connection.setTripHooks(&trip);
     }
 
-    void enableTrace() { trace.create(); }
+    void enableTrace() { QVERIFY(trace.create().ok()); }
 
     QByteArrayList traceLines() const { return TraceFile(trace.fileName()).lines(); }
     QByteArrayList traceTexts() const { return TraceFile(trace.fileName()).texts(); }
@@ -627,7 +625,7 @@ private Q_SLOTS:
             rig.connection.TimerIniTimer();
             rig.settings.setComPortNumText(QStringLiteral("COM4"));
             rig.settings.setComPortBaudText(QStringLiteral("9600"));
-            rig.connection.ComPortBaudChange();
+            QVERIFY(rig.connection.ComPortBaudChange().ok());
             QCOMPARE(rig.connection.reopenPending(), false);
             QCOMPARE(rig.device.opens.last(), QStringLiteral("/dev/ttyS3@9600"));
             QCOMPARE(rig.connection.linkState(), LinkState::WaitAdapter);
@@ -812,8 +810,8 @@ private Q_SLOTS:
         QFETCH(bool, failOpen);
         QFETCH(int, attempts);
         Rig rig;
-        rig.settings.setPortNumber(port);
-        rig.settings.setComNumber(port);
+        rig.settings.setPort(rig.settings.port().withPortOf(PortSetting::fromNumber(port)));
+        rig.settings.setLinkPort(rig.settings.linkPort().withPortOf(PortSetting::fromNumber(port)));
         rig.device.failOpen = failOpen;
         rig.openAtStartup();
         QCOMPARE(rig.device.openAttempts(), attempts);
@@ -917,11 +915,13 @@ private Q_SLOTS:
         rig.settings.setComPortNumText(portText);
         rig.settings.setComPortBaudText(baudText);
 
-        rig.connection.ComPortBaudChange();
+        // A text that does not read comes back to be reported, as the program does.
+        if (const Result<void> changed = rig.connection.ComPortBaudChange(); !changed)
+            rig.errors.report(changed.error());
         QCOMPARE(rig.device.opens.mid(opensBefore.size()), opens);
-        QCOMPARE(rig.settings.portNumber(), portNumber);
-        QCOMPARE(rig.settings.portPath(), portPath);
-        QCOMPARE(rig.settings.baudRate(), baudRate);
+        QCOMPARE(rig.settings.port().number(), portNumber);
+        QCOMPARE(rig.settings.port().path(), portPath);
+        QCOMPARE(rig.settings.port().baud(), baudRate);
         QCOMPARE(rig.connection.linkState(), state);
         QCOMPARE(rig.link.isOpen(), open);
         QCOMPARE(rig.device.writes, opens.isEmpty() ? QByteArrayList{} : QByteArrayList{"atz\r"});
@@ -952,13 +952,13 @@ private Q_SLOTS:
         QVERIFY(rig.toPolling());
         rig.settings.setComPortNumText(QStringLiteral("COM4"));
         rig.settings.setComPortBaudText(QStringLiteral("9600"));
-        rig.connection.ComPortBaudChange();
+        QVERIFY(rig.connection.ComPortBaudChange().ok());
         rig.answer("atz\r\rNO DATA\r\r>");
         rig.connection.TimerIniTimer();
         QCOMPARE(rig.device.opens,
                  (QStringList{"/dev/ttyS1@38400", "/dev/ttyS3@9600", "/dev/ttyS3@9600"}));
-        QCOMPARE(rig.settings.comNumber(), quint16(4));
-        QCOMPARE(rig.settings.comBaud(), 9600);
+        QCOMPARE(rig.settings.linkPort().number(), quint16(4));
+        QCOMPARE(rig.settings.linkPort().baud(), 9600);
     }
 
     // ---- Polling --------------------------------------------------------------------------

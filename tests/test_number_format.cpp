@@ -140,14 +140,11 @@ private Q_SLOTS:
         QCOMPARE(v.has_value(), ok);
         if (ok) {
             QCOMPARE(*v, expected);
-            QCOMPARE(parseWholeNumber(text), expected);
+            QCOMPARE(parseWholeNumber(text).value(), expected);
         } else {
-            try {
-                parseWholeNumber(text);
-                QFAIL("no error raised");
-            } catch (const ConversionError& e) {
-                QVERIFY(e.message().contains(QLatin1Char('\'') + text + QLatin1Char('\'')));
-            }
+            const Result<qint32> parsed = parseWholeNumber(text);
+            QVERIFY(!parsed.ok());
+            QVERIFY(parsed.error().contains(QLatin1Char('\'') + text + QLatin1Char('\'')));
         }
     }
 
@@ -178,7 +175,7 @@ private Q_SLOTS:
         if (ok)
             QCOMPARE(*v, expected);
         else
-            QVERIFY_THROWS_EXCEPTION(ConversionError, parseDecimal(text));
+            QVERIFY(!parseDecimal(text).ok());
     }
 
     void win1251RoundTripsCyrillic()

@@ -4,9 +4,11 @@
 
 #include "app/TachoraApp.h"
 #include "common/ErrorReporter.h"
+#include "common/PortSetting.h"
 #include "display/DisplayState.h"
 #include "display/Navigation.h"
 #include "platform/PortNames.h"
+#include "link/SerialPortDevice.h"
 #include "settings/SettingsState.h"
 #include "support/FakeClock.h"
 #include "support/FakeSerialDevice.h"
@@ -413,17 +415,17 @@ void TestPages::onlyACommittedUserEditOfThePortOrRateReopensThePort()
     QCOMPARE(settings.comPortNumText(), QStringLiteral("/dev/rfcomm0"));
     QTest::keyClick(portBox->lineEdit(), Qt::Key_Return);
     QCOMPARE(settings.comPortNumText(), QStringLiteral("4"));
-    QCOMPARE(settings.portNumber(), quint16(4));
+    QCOMPARE(settings.port().number(), quint16(4));
     QCOMPARE(f.port->attempts.size(), startAttempts + 2);
-    QCOMPARE(f.port->attempts.last(), PortNames::deviceForNumber(4));
+    QCOMPARE(f.port->attempts.last(), PortSetting::fromNumber(4).deviceName());
 
     // The program sets the texts: shown, but the port is left alone.
     settings.setComPortNumText(QStringLiteral("COM9"));
     settings.setComPortBaudText(QStringLiteral("9600"));
     QCOMPARE(portBox->currentText(), QStringLiteral("COM9"));
     QCOMPARE(baudBox->currentText(), QStringLiteral("9600"));
-    QCOMPARE(settings.portNumber(), quint16(4));
-    QCOMPARE(settings.baudRate(), 38400);
+    QCOMPARE(settings.port().number(), quint16(4));
+    QCOMPARE(settings.port().baud(), 38400);
     QCOMPARE(f.port->attempts.size(), startAttempts + 2);
     // Nor does a new list of ports change the text.
     settings.setComPortNumItems({QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1")});
@@ -441,10 +443,10 @@ void TestPages::onlyACommittedUserEditOfThePortOrRateReopensThePort()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item38400).center());
     QCOMPARE(baudBox->currentText(), QStringLiteral("38400"));
     QCOMPARE(settings.comPortBaudText(), QStringLiteral("38400"));
-    QCOMPARE(settings.baudRate(), 38400);
-    QCOMPARE(settings.portNumber(), quint16(9));
+    QCOMPARE(settings.port().baud(), 38400);
+    QCOMPARE(settings.port().number(), quint16(9));
     QCOMPARE(f.port->attempts.size(), startAttempts + 3);
-    QCOMPARE(f.port->attempts.last(), PortNames::deviceForNumber(9));
+    QCOMPARE(f.port->attempts.last(), PortSetting::fromNumber(9).deviceName());
 }
 
 void TestPages::focusFollowsTheDesignedOrder()

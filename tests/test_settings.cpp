@@ -30,13 +30,13 @@ QStringList snapshot(const SettingsState& s)
 {
     const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
     return {
-        QStringLiteral("PortNumber=%1").arg(s.portNumber()),
-        QStringLiteral("PortPath=") + s.portPath(),
-        QStringLiteral("BaudRate=%1").arg(s.baudRate()),
+        QStringLiteral("PortNumber=%1").arg(s.port().number()),
+        QStringLiteral("PortPath=") + s.port().path(),
+        QStringLiteral("BaudRate=%1").arg(s.port().baud()),
         QStringLiteral("PauseMs=%1").arg(s.pauseMs()),
-        QStringLiteral("ComNumber=%1").arg(s.comNumber()),
-        QStringLiteral("ComPath=") + s.comPath(),
-        QStringLiteral("ComBaud=%1").arg(s.comBaud()),
+        QStringLiteral("ComNumber=%1").arg(s.linkPort().number()),
+        QStringLiteral("ComPath=") + s.linkPort().path(),
+        QStringLiteral("ComBaud=%1").arg(s.linkPort().baud()),
         QStringLiteral("ComPortNum=") + s.comPortNumText(),
         QStringLiteral("ComPortBaud=") + s.comPortBaudText(),
         QStringLiteral("VD=") + s.vd(),
@@ -100,16 +100,6 @@ QByteArray defaultFileWith(std::initializer_list<std::pair<int, QByteArray>> cha
 
 // "Из файла" as the settings file holds it.
 const QByteArray kFromFileCp1251("\xC8\xE7 \xF4\xE0\xE9\xEB\xE0");
-
-template <typename Action> QString errorOf(Action&& action)
-{
-    try {
-        action();
-    } catch (const SettingsFileError& error) {
-        return error.message();
-    }
-    return QString();
-}
 
 const QString kNoRateRead = "Tachora.ini: no baud rate was read; 38400 is used";
 const QString kDefaultsKept = "the default settings are used and the file is left as it is";
@@ -328,10 +318,10 @@ private Q_SLOTS:
         }
         disk.fill();
         SettingsState state;
-        state.setComPath("/dev/ttyUSB0");
+        state.setLinkPort(state.linkPort().withPortOf(PortSetting::fromPath("/dev/ttyUSB0")));
         state.setVd("1600");
 
-        const QString error = errorOf([&] { SettingsFile(disk.path()).saveSettings(state); });
+        const QString error = SettingsFile(disk.path()).saveSettings(state).error();
 
         QCOMPARE(error, QStringLiteral("Tachora.ini: cannot be written: No space left on device"));
         QFile file(disk.filePath("Tachora.ini"));
@@ -606,8 +596,7 @@ private Q_SLOTS:
     void savingWritesTheThirteenLinesInCp1251()
     {
         SettingsState state;
-        state.setComNumber(7);
-        state.setComBaud(9600);
+        state.setLinkPort(PortSetting::fromNumber(7, 9600));
         state.setVd("1998");
         state.setSpinValue(Spin::Kor, 80);
         state.setMapMaf(SettingsState::kMap);
@@ -619,7 +608,7 @@ private Q_SLOTS:
         state.setPauseMs(350);
         writeFile("Tachora.ini", QByteArray(5000, 'o')); // an older, longer file
 
-        SettingsFile(m_dir->path()).saveSettings(state);
+        QVERIFY(SettingsFile(m_dir->path()).saveSettings(state).ok());
 
         QCOMPARE(readFile("Tachora.ini"), QByteArray("port=COM7\r\n"
                                                      "baud=9600\r\n"
@@ -675,15 +664,9 @@ private Q_SLOTS:
         QFETCH(bool, toyota21);
         QFETCH(int, pause);
         SettingsState saved;
-        if (port.startsWith(u'/')) {
-            saved.setPortPath(port);
-            saved.setComPath(port);
-        } else {
-            saved.setPortNumber(port.toUShort());
-            saved.setComNumber(port.toUShort());
-        }
-        saved.setBaudRate(baud);
-        saved.setComBaud(baud);
+        saved.setPort(port.startsWith(u'/') ? PortSetting::fromPath(port, baud)
+                                            : PortSetting::fromNumber(port.toUShort(), baud));
+        saved.setLinkPort(saved.port());
         saved.setComPortNumText(port);
         saved.setComPortBaudText(QString::number(baud));
         saved.setVd(vd);
@@ -698,18 +681,18 @@ private Q_SLOTS:
         saved.setPauseMs(pause);
         const SettingsFile file(m_dir->path());
 
-        file.saveSettings(saved);
+        QVERIFY(file.saveSettings(saved).ok());
         SettingsState loaded;
         QCOMPARE(file.loadSettings(loaded).problems, QStringList());
 
         QCOMPARE(snapshot(loaded), snapshot(saved));
     }
 
-    void aFailedSaveThrowsNamingTheFile()
+    void aFailedSaveIsRefusedNamingTheFile()
     {
         SettingsState state;
-        const QString error = errorOf(
-            [&] { SettingsFile(m_dir->filePath("no such directory")).saveSettings(state); });
+        const QString error =
+            SettingsFile(m_dir->filePath("no such directory")).saveSettings(state).error();
         QCOMPARE(error.section(u':', 0, 1), QStringLiteral("Tachora.ini: cannot be written"));
     }
 
@@ -817,11 +800,11 @@ private Q_SLOTS:
         state.setComboBoxProtokol(-1);
         QCOMPARE(protocol.count(), 0);
 
-        state.setPortNumber(0);
-        state.setPortPath("/dev/ttyS0");
-        state.setPortNumber(0);
+        state.setPort(state.port().withPortOf(PortSetting::fromNumber(0)));
+        state.setPort(state.port().withPortOf(PortSetting::fromPath("/dev/ttyS0")));
+        state.setPort(state.port().withPortOf(PortSetting::fromNumber(0)));
         QCOMPARE(port.count(), 2);
-        QCOMPARE(state.portPath(), QString());
+        QCOMPARE(state.port().path(), QString());
 
         state.setComPortNumText("COM1");
         state.setComPortNumText("COM2");

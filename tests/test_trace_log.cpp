@@ -23,7 +23,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         FakeClock clock;
         TraceLog trace(clock, dir.path());
-        trace.create();
+        QVERIFY(trace.create().ok());
         QCOMPARE(trace.fileName(), dir.filePath(QStringLiteral("091226_154512.tst")));
         QCOMPARE(readAll(trace.fileName()), QByteArray("0:\xD1\xF2\xE0\xF0\xF2\r\n"));
     }
@@ -34,7 +34,7 @@ private Q_SLOTS:
         FakeClock clock;
         clock.tick = 0xFFFFFF00u; // 256 ms before the 32-bit counter wraps
         TraceLog trace(clock, dir.path());
-        trace.create();
+        QVERIFY(trace.create().ok());
         clock.advance(100);
         trace.writeLine(TraceLog::portOpenedText());
         clock.advance(400); // past the wrap
@@ -59,7 +59,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         FakeClock clock;
         TraceLog trace(clock, dir.path());
-        trace.create();
+        QVERIFY(trace.create().ok());
         trace.writeLine(TraceLog::answerText(4, QByteArray("01 0C41 0C \x80\xFF >")));
         QVERIFY(readAll(trace.fileName()).endsWith("0 St:4 :01 0C41 0C \x80\xFF >\r\n"));
     }
@@ -69,10 +69,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         FakeClock clock;
         TraceLog first(clock, dir.path());
-        first.create();
+        QVERIFY(first.create().ok());
         first.writeLine(TraceLog::portOpenedText());
         TraceLog second(clock, dir.path());
-        second.create();
+        QVERIFY(second.create().ok());
         QCOMPARE(readAll(first.fileName()), QByteArray("0:\xD1\xF2\xE0\xF0\xF2\r\n"));
     }
 
@@ -90,11 +90,13 @@ private Q_SLOTS:
         QTemporaryDir dir;
         FakeClock clock;
         TraceLog bad(clock, dir.filePath(QStringLiteral("missing/sub")));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, bad.create());
+        const Result<void> created = bad.create();
+        QVERIFY(!created.ok());
+        QVERIFY(created.error().startsWith(QStringLiteral("Cannot create the trace file ")));
         QCOMPARE(bad.isEnabled(), false);
 
         TraceLog trace(clock, dir.path());
-        trace.create();
+        QVERIFY(trace.create().ok());
         QDir(dir.path()).removeRecursively();
         trace.writeLine(TraceLog::portOpenedText()); // the directory is gone: ignored
     }

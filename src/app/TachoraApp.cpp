@@ -34,7 +34,6 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <exception>
 
 TachoraApp::TachoraApp(Clock& clock, Paths paths, std::unique_ptr<SerialPortDevice> device,
                        QObject* parent)
@@ -84,6 +83,12 @@ TachoraApp::TachoraApp(Clock& clock, Paths paths, std::unique_ptr<SerialPortDevi
 
 TachoraApp::~TachoraApp() = default;
 
+template <typename T> void TachoraApp::reportFailure(const Result<T>& result)
+{
+    if (!result)
+        m_errors->report(result.error());
+}
+
 TachoraApp::StartResult TachoraApp::formCreate(const QStringList& arguments)
 {
     // Numbers are written and read with a point whatever the user's locale says.
@@ -93,33 +98,21 @@ TachoraApp::StartResult TachoraApp::formCreate(const QStringList& arguments)
 
     if (!arguments.isEmpty() && arguments.first() == QLatin1String("test")) {
         m_testMode = true;
-        try {
-            m_trace->create();
-        } catch (const std::exception& e) {
-            m_errors->report(QString::fromUtf8(e.what()));
-        }
+        reportFailure(m_trace->create());
     }
 
     // Only one instance drives the adapter and owns the trip log.
-    const QString runtimeError = RuntimeDir::ensure(m_paths.runtimeDir);
-    if (!runtimeError.isEmpty()) {
-        m_errors->report(runtimeError);
+    if (const Result<void> runtime = RuntimeDir::ensure(m_paths.runtimeDir); !runtime) {
+        reportFailure(runtime);
     } else {
-        switch (m_guard->tryAcquire(m_paths.runtimeDir)) {
-        case InstanceGuard::Result::Acquired:
-            break;
-        case InstanceGuard::Result::HeldElsewhere:
+        const Result<InstanceGuard::Outcome> guard = m_guard->tryAcquire(m_paths.runtimeDir);
+        if (guard && *guard == InstanceGuard::Outcome::HeldElsewhere)
             return StartResult::SecondInstance;
-        case InstanceGuard::Result::Failed:
-            // Not knowing whether another instance runs is no reason to leave a driver
-            // without the trip computer: report it and go on.
-            m_errors->report(m_guard->error());
-            break;
-        }
+        // Not knowing whether another instance runs is no reason to leave a driver without
+        // the trip computer: report it and go on.
+        reportFailure(guard);
         // The host socket; a stale one is taken over only under the instance lock.
-        const QString hostError = m_hostTransport->listen(m_paths.runtimeDir, m_guard->isHeld());
-        if (!hostError.isEmpty())
-            m_errors->report(hostError);
+        reportFailure(m_hostTransport->listen(m_paths.runtimeDir, m_guard->isHeld()));
     }
 
     std::srand(static_cast<unsigned>(m_clock.now().toMSecsSinceEpoch()));
@@ -155,16 +148,14 @@ void TachoraApp::formClose()
 
 void TachoraApp::Button1Click()
 {
-    try {
-        SettingsFile(m_paths.workingDir).saveSettings(*m_settings);
-    } catch (const std::exception& e) {
-        m_errors->report(QString::fromUtf8(e.what()));
-    }
+    reportFailure(SettingsFile(m_paths.workingDir).saveSettings(*m_settings));
 }
 
-void TachoraApp::changePort()
+void TachoraApp::changePort(const QString& portText, const QString& baudText)
 {
-    m_connection->ComPortBaudChange();
+    m_settings->setComPortNumText(portText);
+    m_settings->setComPortBaudText(baudText);
+    reportFailure(m_connection->ComPortBaudChange());
 }
 
 void TachoraApp::suspendQuery()

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/Result.h"
 #include "link/SerialPortDevice.h"
 
 #include <memory>
@@ -58,8 +59,9 @@ public:
 
     // The save button: writes the settings file; a failure is reported.
     void Button1Click();
-    // The user committed a port or rate text on the settings page.
-    void changePort();
+    // The user committed a port or rate text on the settings page: the two texts as they
+    // stand now. A text that does not read is reported.
+    void changePort(const QString& portText, const QString& baudText);
 
     // logind's sleep notifications.
     void suspendQuery();
@@ -95,6 +97,8 @@ private:
     void readInitCommands();
     void applyMapMaf();
     void openTripLog();
+    // Where a failure that a call gave back is told to the user.
+    template <typename T> void reportFailure(const Result<T>& result);
 
     Clock& m_clock;
     Paths m_paths;

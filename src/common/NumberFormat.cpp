@@ -9,11 +9,6 @@
 
 namespace NumberFormat {
 
-ConversionError::ConversionError(const QString& message)
-    : std::runtime_error(message.toStdString())
-{
-}
-
 namespace {
 
 // Decimal digits of |value| to 18 significant digits, with the exponent of the first digit.
@@ -166,11 +161,11 @@ std::optional<qint32> tryParseWholeNumber(const QString& text)
     return static_cast<qint32>(v);
 }
 
-qint32 parseWholeNumber(const QString& text)
+Result<qint32> parseWholeNumber(const QString& text)
 {
     if (auto v = tryParseWholeNumber(text))
         return *v;
-    throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return Failure(QStringLiteral("'%1' is not a valid integer value").arg(text));
 }
 
 std::optional<double> tryParseDecimal(const QString& text)
@@ -187,11 +182,11 @@ std::optional<double> tryParseDecimal(const QString& text)
     return v;
 }
 
-double parseDecimal(const QString& text)
+Result<double> parseDecimal(const QString& text)
 {
     if (auto v = tryParseDecimal(text))
         return *v;
-    throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return Failure(QStringLiteral("'%1' is not a valid floating point value").arg(text));
 }
 
 } // namespace NumberFormat

@@ -31,11 +31,10 @@ LocalHostTransport::~LocalHostTransport()
     // The server removes its socket file when it closes.
 }
 
-QString LocalHostTransport::listen(const QString& runtimeDir, bool ownsRuntimeDir)
+Result<void> LocalHostTransport::listen(const QString& runtimeDir, bool ownsRuntimeDir)
 {
-    const QString dirError = RuntimeDir::ensure(runtimeDir);
-    if (!dirError.isEmpty())
-        return dirError;
+    if (Result<void> dir = RuntimeDir::ensure(runtimeDir); !dir)
+        return dir;
     const QString path = QDir(runtimeDir).filePath(socketFileName());
     // Only the holder of the instance lock may take the name over; without the lock the file
     // may belong to a running instance.
@@ -46,13 +45,13 @@ QString LocalHostTransport::listen(const QString& runtimeDir, bool ownsRuntimeDi
     server->setSocketOptions(QLocalServer::NoOptions);
     server->setMaxPendingConnections(kMaxConnections);
     if (!server->listen(path))
-        return QStringLiteral("cannot listen for a host on %1: %2")
-            .arg(path, server->errorString());
+        return Failure(
+            QStringLiteral("cannot listen for a host on %1: %2").arg(path, server->errorString()));
 #ifdef Q_OS_UNIX
     // The directory is 0700, so nobody else could reach the socket between bind and chmod.
     if (::chmod(QFile::encodeName(path).constData(), 0600) != 0)
-        return QStringLiteral("cannot make the host socket %1 private: %2")
-            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return Failure(QStringLiteral("cannot make the host socket %1 private: %2")
+                           .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
 #endif
 
     m_server = std::move(server);

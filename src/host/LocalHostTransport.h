@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "host/HostRecordQueue.h"
 #include "host/HostRecordReader.h"
 #include "host/HostTransport.h"
@@ -49,9 +50,8 @@ public:
 
     // Listens on host.sock in runtimeDir, which is created private if needed. ownsRuntimeDir:
     // this process holds the instance lock, so a socket file found there was left by a dead
-    // instance and is removed; otherwise an existing file makes the listen fail. Returns an
-    // error text, empty on success.
-    QString listen(const QString& runtimeDir, bool ownsRuntimeDir);
+    // instance and is removed; otherwise an existing file makes the listen fail.
+    Result<void> listen(const QString& runtimeDir, bool ownsRuntimeDir);
     bool isListening() const;
     QString socketPath() const { return m_socketPath; }
 

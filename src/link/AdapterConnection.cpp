@@ -2,15 +2,14 @@
 
 #include "common/ErrorReporter.h"
 #include "common/NumberFormat.h"
+#include "common/PortSetting.h"
 #include "common/Win1251.h"
 #include "display/DisplayState.h"
 #include "link/AnswerFraming.h"
-#include "link/LinkError.h"
 #include "link/PidPoller.h"
 #include "link/SerialLink.h"
 #include "link/TripHooks.h"
 #include "platform/Clock.h"
-#include "platform/PortNames.h"
 #include "platform/TraceLog.h"
 #include "settings/SettingsState.h"
 
@@ -107,19 +106,28 @@ void AdapterConnection::showQuality()
 void AdapterConnection::openAtStartup()
 {
     m_state = LinkState::Reconnect;
-    try {
-        m_link.open();
-    } catch (const std::exception& e) {
+    if (const Result<void> opened = openPort(); !opened) {
         m_state = LinkState::Reconnect;
-        portUnavailable(e);
+        portUnavailable(opened.error());
     }
 }
 
-void AdapterConnection::portUnavailable(const std::exception& e)
+Result<void> AdapterConnection::openPort()
+{
+    // The open runs the port-opened handler, whose first request may fail to go out: the
+    // port is as good as not open then.
+    try {
+        return m_link.open();
+    } catch (const std::exception& e) {
+        return Failure(QString::fromUtf8(e.what()));
+    }
+}
+
+void AdapterConnection::portUnavailable(const QString& reason)
 {
     // A lasting condition, not a box per attempt: the text changes only with its cause, and
     // the open that works at last clears it.
-    m_errors.raise(kPortCondition, QString::fromUtf8(e.what()));
+    m_errors.raise(kPortCondition, reason);
 }
 
 void AdapterConnection::closePort()
@@ -127,34 +135,21 @@ void AdapterConnection::closePort()
     m_link.close();
 }
 
-void AdapterConnection::ComPortBaudChange()
+Result<void> AdapterConnection::ComPortBaudChange()
 {
-    runHandler("ComPortBaudChange", [this] {
-        QString portText = m_settings.comPortNumText();
-        quint16 number = 0;
-        QString path;
-        if (PortNames::isPath(portText)) {
-            path = portText;
-        } else {
-            if (portText.contains(QLatin1String("COM")))
-                portText.remove(0, 3);
-            const qint32 n = NumberFormat::parseWholeNumber(portText);
-            if (n < 0 || n > 65535)
-                throw NumberFormat::ConversionError(
-                    QStringLiteral("'%1' is not a valid port number").arg(portText));
-            number = static_cast<quint16>(n);
-        }
-        m_settings.setPortPath(path);
-        if (path.isEmpty())
-            m_settings.setPortNumber(number);
-        const qint32 baud = NumberFormat::parseWholeNumber(m_settings.comPortBaudText());
-        // No port takes a rate of 0 or less; accepted, it would be retried for ever.
-        if (baud <= 0)
-            throw NumberFormat::ConversionError(
-                QStringLiteral("'%1' is not a valid rate: choose one from the list")
-                    .arg(m_settings.comPortBaudText()));
-        m_settings.setBaudRate(baud);
+    // Each text is taken once it reads: a port that reads beside a rate that does not is the
+    // port of the next reconnection, at the rate it had.
+    const Result<PortSetting> port =
+        PortSetting::readPort(m_settings.comPortNumText(), PortSetting::Syntax::Box);
+    if (!port)
+        return Failure(port.error());
+    m_settings.setPort(m_settings.port().withPortOf(*port));
+    const Result<qint32> baud = PortSetting::readBaud(m_settings.comPortBaudText());
+    if (!baud)
+        return Failure(baud.error());
+    m_settings.setPort(m_settings.port().withBaud(*baud));
 
+    runHandler("ComPortBaudChange", [this] {
         // The trip so far belongs to the old port: it is written before the port changes.
         leavePolling();
         endRunningTrip();
@@ -163,19 +158,19 @@ void AdapterConnection::ComPortBaudChange()
         m_link.close();
         // The lamps show the new port's real state: lit again only by what answers on it.
         m_link.resetLamps();
-        m_link.configure(m_settings.portNumber(), m_settings.portPath(), m_settings.baudRate());
-        try {
-            m_link.open();
-        } catch (const std::exception& e) {
+        m_link.configure(m_settings.port());
+        if (const Result<void> opened = openPort(); !opened) {
             // The chosen port is tried again at every tick, so an adapter plugged in later is
             // found without another visit to the settings page.
             m_state = LinkState::Reconnect;
             enableTimerIni();
-            portUnavailable(e);
+            portUnavailable(opened.error());
             return;
         }
-        m_trace.writeLine(TraceLog::portChangedText(m_link.portText(), m_settings.comBaud()));
+        m_trace.writeLine(
+            TraceLog::portChangedText(m_link.portText(), m_settings.linkPort().baud()));
     });
+    return {};
 }
 
 void AdapterConnection::ApdComPort1PortOpen()
@@ -218,7 +213,7 @@ void AdapterConnection::reconnectBlock()
 {
     if (!m_pausing) {
         m_link.resetLamps();
-        m_link.configure(m_settings.portNumber(), m_settings.portPath(), m_settings.baudRate());
+        m_link.configure(m_settings.port());
         m_link.close();
         // The adapter gets the pause to settle before the port opens again. The pause timer
         // ends it on time; a tick that finds it over (or a pause of 0) opens at once.
@@ -246,12 +241,10 @@ void AdapterConnection::reopenAfterPause()
     }
     m_pausing = false;
     m_pauseTimer.stop();
-    try {
-        m_link.open();
-    } catch (const std::exception& e) {
+    if (const Result<void> opened = openPort(); !opened) {
         // Tried again at the next tick, after another pause, for as long as it fails.
         m_state = LinkState::Reconnect;
-        portUnavailable(e);
+        portUnavailable(opened.error());
     }
 }
 

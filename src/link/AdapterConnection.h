@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/Result.h"
 #include "link/LinkQuality.h"
 #include "link/LinkState.h"
 
 #include <QObject>
 #include <QTimer>
 
-#include <exception>
 #include <functional>
 
 class AnswerFraming;
@@ -72,8 +72,10 @@ public:
     // The start-up's own open: a failure is swallowed and the link stays in Reconnect with
     // the timer off, waiting for the user or a resume.
     void openAtStartup();
-    // The user changed the port or the rate text on the settings page.
-    void ComPortBaudChange();
+    // The user committed the port or the rate text of the settings page: the port is
+    // reopened with them. Fails at a text that does not read, and then leaves the port as it
+    // is (a port text that reads is still taken for the next reconnection).
+    Result<void> ComPortBaudChange();
     // The window closes: the port is closed (its close handler runs).
     void closePort();
 
@@ -112,7 +114,8 @@ private:
     void reopenAfterPause();
     void startPolling();
     void onDeviceFailed(const QString& reason);
-    void portUnavailable(const std::exception& e);
+    Result<void> openPort();
+    void portUnavailable(const QString& reason);
     void armAnswerWatchdog();
     int answerTimeoutMs() const;
     void runHandler(const char* name, const std::function<void()>& body);

@@ -14,32 +14,32 @@ QtSerialPortDevice::QtSerialPortDevice(QObject* parent)
     connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialPortDevice::onError);
 }
 
-bool QtSerialPortDevice::open(const QString& device, qint32 baud, QString* error)
+Result<void> QtSerialPortDevice::open(const QString& device, qint32 baud)
 {
     if (m_port.isOpen())
         m_port.close();
     m_failed = false;
     m_port.setPortName(device);
     if (!m_port.setBaudRate(baud)) {
-        *error = QStringLiteral("Cannot set %1 baud on %2").arg(baud).arg(device);
-        return false;
+        return Failure(QStringLiteral("Cannot set %1 baud on %2").arg(baud).arg(device));
     }
     m_port.setDataBits(QSerialPort::Data8);
     m_port.setParity(QSerialPort::NoParity);
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        *error = PortDiagnosis::describeOpenFailure(
-            device, QStringLiteral("Cannot open serial port %1: %2").arg(device, m_port.errorString()));
+        const QString reason = PortDiagnosis::describeOpenFailure(
+            device,
+            QStringLiteral("Cannot open serial port %1: %2").arg(device, m_port.errorString()));
         m_port.clearError();
-        return false;
+        return Failure(reason);
     }
     // A pseudo-terminal has no modem lines; failing to raise them is harmless.
     m_port.setDataTerminalReady(true);
     m_port.setRequestToSend(true);
     m_port.clearError();
     m_failed = false;
-    return true;
+    return {};
 }
 
 void QtSerialPortDevice::close()
@@ -55,11 +55,10 @@ bool QtSerialPortDevice::isOpen() const
     return m_port.isOpen();
 }
 
-bool QtSerialPortDevice::write(const QByteArray& bytes, QString* error)
+Result<void> QtSerialPortDevice::write(const QByteArray& bytes)
 {
     if (!m_port.isOpen() || m_failed) {
-        *error = QStringLiteral("Serial port %1 is not open").arg(m_port.portName());
-        return false;
+        return Failure(QStringLiteral("Serial port %1 is not open").arg(m_port.portName()));
     }
     // A request is a few bytes and the line is idle when it goes out: write it to the device
     // at once instead of through the port's write notifier, which costs a turn of the event
@@ -73,13 +72,12 @@ bool QtSerialPortDevice::write(const QByteArray& bytes, QString* error)
     }
 #endif
     if (done == bytes.size())
-        return true;
+        return {};
     if (m_port.write(bytes.constData() + done, bytes.size() - done) != bytes.size() - done) {
-        *error = QStringLiteral("Cannot write to serial port %1: %2")
-                     .arg(m_port.portName(), m_port.errorString());
-        return false;
+        return Failure(QStringLiteral("Cannot write to serial port %1: %2")
+                           .arg(m_port.portName(), m_port.errorString()));
     }
-    return true;
+    return {};
 }
 
 void QtSerialPortDevice::pollForData()

@@ -11,10 +11,10 @@ class QtSerialPortDevice : public SerialPortDevice
 public:
     explicit QtSerialPortDevice(QObject* parent = nullptr);
 
-    bool open(const QString& device, qint32 baud, QString* error) override;
+    Result<void> open(const QString& device, qint32 baud) override;
     void close() override;
     bool isOpen() const override;
-    bool write(const QByteArray& bytes, QString* error) override;
+    Result<void> write(const QByteArray& bytes) override;
     QByteArray readAll() override;
     void pollForData() override;
 

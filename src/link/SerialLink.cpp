@@ -1,9 +1,9 @@
 #include "link/SerialLink.h"
 
+#include "common/PortSetting.h"
 #include "display/DisplayState.h"
 #include "link/LinkError.h"
 #include "link/SerialPortDevice.h"
-#include "platform/PortNames.h"
 #include "platform/TraceLog.h"
 #include "settings/SettingsState.h"
 
@@ -19,43 +19,34 @@ SerialLink::SerialLink(SerialPortDevice& device, SettingsState& settings, Displa
     connect(&m_device, &SerialPortDevice::failed, this, &SerialLink::onFailed);
 }
 
-void SerialLink::configure(quint16 number, const QString& path, qint32 baud)
+void SerialLink::configure(const PortSetting& port)
 {
-    // Setting either one clears the other, so only the one that names the port is set.
-    if (path.isEmpty())
-        m_settings.setComNumber(number);
-    else
-        m_settings.setComPath(path);
-    m_settings.setComBaud(baud);
+    m_settings.setLinkPort(port);
 }
 
 QString SerialLink::deviceName() const
 {
-    if (!m_settings.comPath().isEmpty())
-        return m_settings.comPath();
-    return PortNames::deviceForNumber(m_settings.comNumber());
+    return m_settings.linkPort().deviceName();
 }
 
 QString SerialLink::portText() const
 {
-    if (!m_settings.comPath().isEmpty())
-        return m_settings.comPath();
-    return QString::number(m_settings.comNumber());
+    return m_settings.linkPort().portText();
 }
 
-void SerialLink::open()
+Result<void> SerialLink::open()
 {
     if (m_open)
         close();
     const QString device = deviceName();
     if (device.isEmpty())
-        throw LinkError(QStringLiteral("No serial port is chosen: choose one on the settings page"));
-    QString error;
-    if (!m_device.open(device, m_settings.comBaud(), &error))
-        throw LinkError(error);
+        return Failure(QStringLiteral("No serial port is chosen: choose one on the settings page"));
+    if (Result<void> opened = m_device.open(device, m_settings.linkPort().baud()); !opened)
+        return opened;
     m_open = true;
     if (onPortOpened)
         onPortOpened();
+    return {};
 }
 
 void SerialLink::close()
@@ -80,12 +71,11 @@ void SerialLink::pollDevice()
 
 void SerialLink::sendText(const QByteArray& text)
 {
-    QString error;
     if (!m_open) {
         throw LinkError(QStringLiteral("Serial port %1 is not open").arg(portText()));
     }
-    if (!m_device.write(text, &error))
-        throw LinkError(error);
+    if (const Result<void> written = m_device.write(text); !written)
+        throw LinkError(written.error());
     m_bytesWritten += quint64(text.size());
     if (onSent)
         onSent();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -7,13 +9,14 @@
 #include <functional>
 
 class DisplayState;
+class PortSetting;
 class SerialPortDevice;
 class SettingsState;
 class TraceLog;
 enum class DisplayId : int;
 
-// The one serial port to the adapter and its three lamps. The port's number (or device
-// path) and rate are its own configuration, set only together and taken at the next open.
+// The one serial port to the adapter and its three lamps. The port and its rate are its own
+// configuration (the settings' link port), taken at the next open.
 // Opening runs the port-opened handler before open() returns, closing runs the port-closed
 // handler; received bytes go to the data handler on the event loop.
 class SerialLink : public QObject
@@ -34,10 +37,11 @@ public:
     // A text went out to the adapter.
     std::function<void()> onSent;
 
-    // Sets the port's number or path and rate (the settings' port component configuration).
-    void configure(quint16 number, const QString& path, qint32 baud);
-    // Throws LinkError when the port cannot be opened; then the port stays closed.
-    void open();
+    // Sets the port and rate the next open takes.
+    void configure(const PortSetting& port);
+    // Fails when the port cannot be opened; then the port stays closed. The port-opened
+    // handler runs before it returns, and what it throws goes to the caller.
+    Result<void> open();
     // Closing a closed port does nothing.
     void close();
     bool isOpen() const;
@@ -49,7 +53,8 @@ public:
     // Reads at once whatever waits at the device, as a data event would.
     void pollDevice();
 
-    // Writes the text unchanged. Throws LinkError when the port is closed or broken.
+    // Writes the text unchanged. Throws LinkError when the port is closed or broken: the
+    // handler that sends stops there (AdapterConnection::runHandler catches it).
     void sendText(const QByteArray& text);
 
     void lightLamp(Lamp lamp);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -13,12 +15,12 @@ class SerialPortDevice : public QObject
 public:
     using QObject::QObject;
 
-    // On failure returns false and a user-fit reason in *error.
-    virtual bool open(const QString& device, qint32 baud, QString* error) = 0;
+    // A failure says why, fit to show the user.
+    virtual Result<void> open(const QString& device, qint32 baud) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-    // Queues all bytes in order. False (with a reason) when the port is closed or broken.
-    virtual bool write(const QByteArray& bytes, QString* error) = 0;
+    // Queues all bytes in order. Fails when the port is closed or broken.
+    virtual Result<void> write(const QByteArray& bytes) = 0;
     virtual QByteArray readAll() = 0;
     // Takes what the driver holds without waiting and announces it with readyRead.
     virtual void pollForData() {}

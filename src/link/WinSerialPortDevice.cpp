@@ -43,7 +43,7 @@ WinSerialPortDevice::~WinSerialPortDevice()
     CloseHandle(m_write.hEvent);
 }
 
-bool WinSerialPortDevice::open(const QString& device, qint32 baud, QString* error)
+Result<void> WinSerialPortDevice::open(const QString& device, qint32 baud)
 {
     close();
     m_name = device;
@@ -53,9 +53,9 @@ bool WinSerialPortDevice::open(const QString& device, qint32 baud, QString* erro
                     nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (m_handle == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
-        *error = PortDiagnosis::describeOpenFailure(
-            device, QStringLiteral("Cannot open serial port %1: %2").arg(device, systemText(code)));
-        return false;
+        return Failure(PortDiagnosis::describeOpenFailure(
+            device,
+            QStringLiteral("Cannot open serial port %1: %2").arg(device, systemText(code))));
     }
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
@@ -77,11 +77,11 @@ bool WinSerialPortDevice::open(const QString& device, qint32 baud, QString* erro
     }
     if (!ok) {
         const DWORD code = GetLastError();
-        *error =
+        const QString reason =
             QStringLiteral("Cannot set %1 baud on %2: %3").arg(baud).arg(device, systemText(code));
         CloseHandle(m_handle);
         m_handle = INVALID_HANDLE_VALUE;
-        return false;
+        return Failure(reason);
     }
     PurgeComm(m_handle, PURGE_RXCLEAR | PURGE_TXCLEAR);
     m_failed = false;
@@ -90,12 +90,12 @@ bool WinSerialPortDevice::open(const QString& device, qint32 baud, QString* erro
     connect(m_notifier, &QWinEventNotifier::activated, this, &WinSerialPortDevice::onReadSignalled);
     if (!armRead()) {
         const DWORD code = GetLastError();
-        *error =
+        const QString reason =
             QStringLiteral("Cannot read from serial port %1: %2").arg(device, systemText(code));
         close();
-        return false;
+        return Failure(reason);
     }
-    return true;
+    return {};
 }
 
 void WinSerialPortDevice::close()
@@ -121,11 +121,10 @@ bool WinSerialPortDevice::isOpen() const
     return m_handle != INVALID_HANDLE_VALUE;
 }
 
-bool WinSerialPortDevice::write(const QByteArray& bytes, QString* error)
+Result<void> WinSerialPortDevice::write(const QByteArray& bytes)
 {
     if (!isOpen() || m_failed) {
-        *error = QStringLiteral("Serial port %1 is not open").arg(m_name);
-        return false;
+        return Failure(QStringLiteral("Serial port %1 is not open").arg(m_name));
     }
     ResetEvent(m_write.hEvent);
     DWORD put = 0;
@@ -135,11 +134,12 @@ bool WinSerialPortDevice::write(const QByteArray& bytes, QString* error)
     if (!done || !GetOverlappedResult(m_handle, &m_write, &put, TRUE) ||
         put != DWORD(bytes.size())) {
         const DWORD code = GetLastError();
-        *error = QStringLiteral("Cannot write to serial port %1: %2").arg(m_name, systemText(code));
+        const QString reason =
+            QStringLiteral("Cannot write to serial port %1: %2").arg(m_name, systemText(code));
         fail(QStringLiteral("write"), code);
-        return false;
+        return Failure(reason);
     }
-    return true;
+    return {};
 }
 
 QByteArray WinSerialPortDevice::readAll()

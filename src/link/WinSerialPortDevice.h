@@ -20,10 +20,10 @@ public:
     explicit WinSerialPortDevice(QObject* parent = nullptr);
     ~WinSerialPortDevice() override;
 
-    bool open(const QString& device, qint32 baud, QString* error) override;
+    Result<void> open(const QString& device, qint32 baud) override;
     void close() override;
     bool isOpen() const override;
-    bool write(const QByteArray& bytes, QString* error) override;
+    Result<void> write(const QByteArray& bytes) override;
     QByteArray readAll() override;
     void pollForData() override;
 

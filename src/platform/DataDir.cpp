@@ -42,25 +42,26 @@ QString path()
 #endif
 }
 
-QString ensure(const QString& dir)
+Result<void> ensure(const QString& dir)
 {
     if (dir.isEmpty())
-        return QStringLiteral(
-            "no data directory: neither XDG_DATA_HOME nor a home directory is known");
+        return Failure(QStringLiteral(
+            "no data directory: neither XDG_DATA_HOME nor a home directory is known"));
 #ifndef Q_OS_UNIX
-    return QDir().mkpath(dir) ? QString()
-                              : QStringLiteral("cannot create the data directory %1").arg(dir);
+    if (!QDir().mkpath(dir))
+        return Failure(QStringLiteral("cannot create the data directory %1").arg(dir));
+    return {};
 #else
     const QByteArray native = QFile::encodeName(dir);
     const QString parent = QFileInfo(dir).absolutePath();
     if (!QDir().mkpath(parent))
-        return QStringLiteral("cannot create the data directory %1: %2 cannot be made")
-            .arg(dir, parent);
+        return Failure(QStringLiteral("cannot create the data directory %1: %2 cannot be made")
+                           .arg(dir, parent));
     if (::mkdir(native.constData(), 0700) == 0) {
         // The umask may have taken more than group and other bits.
         if (::chmod(native.constData(), 0700) != 0)
-            return QStringLiteral("cannot set the mode of the data directory %1: %2")
-                .arg(dir, QString::fromLocal8Bit(std::strerror(errno)));
+            return Failure(QStringLiteral("cannot set the mode of the data directory %1: %2")
+                               .arg(dir, QString::fromLocal8Bit(std::strerror(errno))));
         return {};
     }
     const int error = errno;
@@ -70,9 +71,9 @@ QString ensure(const QString& dir)
     if (error == EEXIST && ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode))
         return {};
     if (error == EEXIST)
-        return QStringLiteral("the data directory %1 is not a directory").arg(dir);
-    return QStringLiteral("cannot create the data directory %1: %2")
-        .arg(dir, QString::fromLocal8Bit(std::strerror(error)));
+        return Failure(QStringLiteral("the data directory %1 is not a directory").arg(dir));
+    return Failure(QStringLiteral("cannot create the data directory %1: %2")
+                       .arg(dir, QString::fromLocal8Bit(std::strerror(error))));
 #endif
 }
 

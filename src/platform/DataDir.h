@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QString>
 
 // The per-user data directory the program works in when it is started from the menu
@@ -13,7 +15,7 @@ QString resolve(const QString& xdgDataHome, const QString& home);
 QString path();
 
 // Creates the directory (mode 0700, its parents as the umask says) unless it exists; one that
-// exists keeps its mode. Returns an error text, empty when the directory is there.
-QString ensure(const QString& dir);
+// exists keeps its mode. Fails when the directory is not there afterwards.
+Result<void> ensure(const QString& dir);
 
 } // namespace DataDir

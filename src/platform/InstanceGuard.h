@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QString>
 
 // Of any number of concurrent starts exactly one holds the guard: an exclusive, non-waiting
@@ -16,10 +18,13 @@ public:
     InstanceGuard(const InstanceGuard&) = delete;
     InstanceGuard& operator=(const InstanceGuard&) = delete;
 
-    enum class Result { Acquired, HeldElsewhere, Failed };
-    // Never waits. error() tells why on Failed.
-    Result tryAcquire(const QString& runtimeDir);
-    QString error() const { return m_error; }
+    enum class Outcome
+    {
+        Acquired,
+        HeldElsewhere
+    };
+    // Never waits. Fails when it cannot tell whether another start holds the guard.
+    Result<Outcome> tryAcquire(const QString& runtimeDir);
 #ifdef Q_OS_WIN
     bool isHeld() const { return m_event != nullptr; }
 #else
@@ -32,5 +37,4 @@ private:
 #else
     int m_fd = -1;
 #endif
-    QString m_error;
 };

@@ -7,17 +7,6 @@
 
 namespace PortNames {
 
-QString deviceForNumber(quint16 number)
-{
-    if (number == 0)
-        return {};
-#ifdef Q_OS_WIN
-    return QStringLiteral("COM%1").arg(number);
-#else
-    return QStringLiteral("/dev/ttyS%1").arg(number - 1);
-#endif
-}
-
 QStringList availablePorts(const QString& devRoot)
 {
     QStringList stable;
@@ -61,11 +50,6 @@ QStringList availablePorts(const QString& devRoot)
     std::sort(stable.begin(), stable.end(), natural);
     std::sort(nodes.begin(), nodes.end(), natural);
     return stable + nodes;
-}
-
-bool isPath(const QString& text)
-{
-    return text.startsWith(QLatin1Char('/'));
 }
 
 } // namespace PortNames

@@ -71,7 +71,7 @@ QString resolve(const Places& places)
     // looked at.
     if (::mkdir(QFile::encodeName(shared).constData(), 0700) == 0 || isOwnDirectory(shared))
         return shared;
-    if (!fallback.isEmpty() && ensure(fallback).isEmpty())
+    if (!fallback.isEmpty() && ensure(fallback).ok())
         return fallback;
     return shared;
 }
@@ -81,21 +81,22 @@ QString path()
     return resolve(placesOfThisProcess());
 }
 
-QString ensure(const QString& dir)
+Result<void> ensure(const QString& dir)
 {
     const QByteArray native = QFile::encodeName(dir);
     if (!QDir().mkpath(dir))
-        return QStringLiteral("cannot create the runtime directory %1").arg(dir);
+        return Failure(QStringLiteral("cannot create the runtime directory %1").arg(dir));
     struct stat st
     {
     };
     if (lstat(native.constData(), &st) != 0)
-        return QStringLiteral("cannot inspect the runtime directory %1: %2")
-            .arg(dir, QString::fromLocal8Bit(std::strerror(errno)));
+        return Failure(QStringLiteral("cannot inspect the runtime directory %1: %2")
+                           .arg(dir, QString::fromLocal8Bit(std::strerror(errno))));
     if (!S_ISDIR(st.st_mode) || st.st_uid != getuid())
-        return QStringLiteral("the runtime directory %1 is not a directory of this user").arg(dir);
+        return Failure(
+            QStringLiteral("the runtime directory %1 is not a directory of this user").arg(dir));
     if ((st.st_mode & 0777) != 0700 && chmod(native.constData(), 0700) != 0)
-        return QStringLiteral("cannot make the runtime directory %1 private").arg(dir);
+        return Failure(QStringLiteral("cannot make the runtime directory %1 private").arg(dir));
     return {};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QString>
 
 // The per-user directory for the instance lock and the host socket, private (mode 0700) and
@@ -26,8 +28,7 @@ Places placesOfThisProcess();
 QString resolve(const Places& places);
 QString path();
 
-// Creates the directory if needed and makes sure it is ours and private. Returns an error
-// text, empty on success.
-QString ensure(const QString& dir);
+// Creates the directory if needed and makes sure it is ours and private.
+Result<void> ensure(const QString& dir);
 
 } // namespace RuntimeDir

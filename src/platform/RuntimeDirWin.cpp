@@ -26,10 +26,10 @@ QString path()
     return resolve(placesOfThisProcess());
 }
 
-QString ensure(const QString& dir)
+Result<void> ensure(const QString& dir)
 {
     if (!QDir().mkpath(dir))
-        return QStringLiteral("cannot create the runtime directory %1").arg(dir);
+        return Failure(QStringLiteral("cannot create the runtime directory %1").arg(dir));
     return {};
 }
 

@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <stdexcept>
-
 TraceLog::TraceLog(Clock& clock, QString directory)
     : m_clock(clock)
     , m_directory(std::move(directory))
@@ -49,20 +47,21 @@ QByteArray TraceLog::closedText()
     return Win1251::encode(QStringLiteral(":Программа закрыта"));
 }
 
-void TraceLog::create()
+Result<void> TraceLog::create()
 {
     const QString name = m_clock.now().toString(QStringLiteral("ddMMyy_HHmmss")) + QStringLiteral(".tst");
     m_startTick = m_clock.tickMs();
     const QString path = QDir(m_directory).filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(
-            QStringLiteral("Cannot create the trace file %1: %2").arg(path, file.errorString()).toStdString());
+        return Failure(
+            QStringLiteral("Cannot create the trace file %1: %2").arg(path, file.errorString()));
     m_path = path;
     m_enabled = true;
     const QByteArray line = QByteArray::number(quint32(m_clock.tickMs() - m_startTick)) + startText() + "\r\n";
     file.write(line);
     file.close();
+    return {};
 }
 
 void TraceLog::writeLine(const QByteArray& text)

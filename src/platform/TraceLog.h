@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,9 +26,9 @@ public:
     static QByteArray sleepText();
     static QByteArray closedText();
 
-    // Creates (empties) the file and writes the start line. Throws std::runtime_error with a
-    // user-fit message when the file cannot be created.
-    void create();
+    // Creates (empties) the file and writes the start line. Fails when the file cannot be
+    // created; the trace then stays off.
+    Result<void> create();
     bool isEnabled() const { return m_enabled; }
     QString fileName() const { return m_path; }
 

@@ -1,7 +1,9 @@
 #include "SettingsFile.h"
 
+#include "SettingsFileError.h"
 #include "SettingsState.h"
 #include "common/NumberFormat.h"
+#include "common/PortSetting.h"
 #include "common/Win1251.h"
 
 #include <QBuffer>
@@ -144,18 +146,18 @@ qint32 wholeNumber(int line, const QString& value)
 
 void setRate(SettingsState& state, qint32 rate)
 {
-    state.setBaudRate(rate);
-    state.setComBaud(rate);
+    state.setPort(state.port().withBaud(rate));
+    state.setLinkPort(state.linkPort().withBaud(rate));
 }
 
 // A port cannot be opened at a rate of 0: a rate that was never set validly is taken as the
 // default rate. Returns whether it was.
 bool takeDefaultRateIfUnset(SettingsState& state)
 {
-    if (state.baudRate() > 0)
+    if (state.port().baud() > 0)
         return false;
     setRate(state, SettingsState::kDefaultBaudRate);
-    state.setComPortBaudText(QString::number(state.baudRate()));
+    state.setComPortBaudText(state.port().baudText());
     return true;
 }
 
@@ -168,49 +170,40 @@ void readSettings(QIODevice& device, SettingsState& state, QStringList& problems
 
     // 1: the port, "port=COM<n>" or "port=<device path>".
     {
-        const KeyedLine port = readKeyed(reader, QLatin1String("port="));
-        QString value = port.value;
-        if (port.hasKey && value.startsWith(u'/')) {
-            state.setPortPath(value);
-            state.setComPath(value);
-        } else if (port.hasKey) {
-            value.remove(0, 3); // "COM"
-            const qint32 number = wholeNumber(1, value);
-            if (number < 0 || number > 0xFFFF) {
-                throw SettingsFileError(
-                    SettingsFile::kSettingsFileName, 1,
-                    QStringLiteral("%1 is not a valid port number").arg(quoted(value)));
-            }
-            state.setPortNumber(quint16(number));
-            state.setComNumber(quint16(number));
+        const KeyedLine line = readKeyed(reader, QLatin1String("port="));
+        if (line.hasKey) {
+            const Result<PortSetting> port =
+                PortSetting::readPort(line.value, PortSetting::Syntax::File);
+            if (!port)
+                throw SettingsFileError(SettingsFile::kSettingsFileName, 1, port.error());
+            state.setPort(state.port().withPortOf(*port));
+            state.setLinkPort(state.linkPort().withPortOf(*port));
         }
     }
 
     // 2: the baud rate. A value that is not a positive whole number cannot open a port; the
     // rate then stays as it was, or is the default rate where none was set.
     if (const KeyedLine baud = readKeyed(reader, QLatin1String("baud=")); baud.hasKey) {
-        const std::optional<qint32> rate = NumberFormat::tryParseWholeNumber(baud.value);
-        if (rate && *rate > 0) {
+        if (const Result<qint32> rate = PortSetting::readBaud(baud.value)) {
             setRate(state, *rate);
         } else {
             takeDefaultRateIfUnset(state);
             problems << SettingsFileError(SettingsFile::kSettingsFileName, 2,
                                           QStringLiteral("%1 is not a valid baud rate; %2 is used")
                                               .arg(quoted(baud.value))
-                                              .arg(state.baudRate()))
+                                              .arg(state.port().baud()))
                             .message();
         }
     } else if (takeDefaultRateIfUnset(state)) {
         problems << SettingsFileError(SettingsFile::kSettingsFileName, 2,
                                       QStringLiteral("no baud rate (the line has no 'baud='); "
                                                      "%1 is used")
-                                          .arg(state.baudRate()))
+                                          .arg(state.port().baud()))
                         .message();
     }
 
-    state.setComPortNumText(state.portPath().isEmpty() ? QString::number(state.portNumber())
-                                                       : state.portPath());
-    state.setComPortBaudText(QString::number(state.baudRate()));
+    state.setComPortNumText(state.port().portText());
+    state.setComPortBaudText(state.port().baudText());
 
     // 3: a setting of no use here.
     reader.next();
@@ -334,9 +327,8 @@ QByteArray SettingsFile::settingsFileContents(const SettingsState& state)
 {
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     const QStringList lines{
-        state.comPath().isEmpty() ? QStringLiteral("port=COM%1").arg(state.comNumber())
-                                  : QStringLiteral("port=") + state.comPath(),
-        QStringLiteral("baud=%1").arg(state.comBaud()),
+        QStringLiteral("port=") + state.linkPort().fileText(),
+        QStringLiteral("baud=%1").arg(state.linkPort().baud()),
         QStringLiteral("skins="),
         QStringLiteral("v=") + state.vd(),
         QStringLiteral("h=") + state.kor().text(),
@@ -365,7 +357,7 @@ QStringList SettingsFile::readFrom(QIODevice& device, SettingsState& state)
     if (takeDefaultRateIfUnset(state)) {
         problems << SettingsFileError(kSettingsFileName, 0,
                                       QStringLiteral("no baud rate was read; %1 is used")
-                                          .arg(state.baudRate()))
+                                          .arg(state.port().baud()))
                         .message();
     }
     return problems;
@@ -423,9 +415,14 @@ SettingsFile::LoadResult SettingsFile::loadSettings(SettingsState& state) const
     return result;
 }
 
-void SettingsFile::saveSettings(const SettingsState& state) const
+Result<void> SettingsFile::saveSettings(const SettingsState& state) const
 {
-    writeWholeFile(settingsFilePath(), kSettingsFileName, settingsFileContents(state));
+    try {
+        writeWholeFile(settingsFilePath(), kSettingsFileName, settingsFileContents(state));
+    } catch (const SettingsFileError& error) {
+        return Failure(error.message());
+    }
+    return {};
 }
 
 QStringList SettingsFile::loadInitCommands(SettingsState& state) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsFileError.h"
+#include "common/Result.h"
 
 #include <QByteArray>
 #include <QLatin1String>
@@ -11,8 +11,8 @@ class SettingsState;
 
 // The settings file "Tachora.ini" and the custom init command file "ELM.ini" in one
 // directory (the program passes its working directory). Both are Windows-1251 text.
-// Reading never throws: what went wrong comes back as texts to report, and the settings
-// are settled anyway. A failed save throws SettingsFileError.
+// Nothing here throws or reports: what went wrong comes back as texts to report, and a read
+// settles the settings anyway.
 class SettingsFile
 {
 public:
@@ -62,8 +62,8 @@ public:
 
     // Writes the settings file anew from the state, all or nothing: every byte is written
     // and on disk before the new file replaces the old one; on any failure the old file
-    // stays as it was and SettingsFileError is thrown.
-    void saveSettings(const SettingsState& state) const;
+    // stays as it was.
+    Result<void> saveSettings(const SettingsState& state) const;
 
     // Appends the lines of "ELM.ini" to the state's ListBox1, at most kMaxInitCommands
     // lines of at most kMaxInitCommandBytes each, reading no more of the file than that

@@ -136,30 +136,12 @@ void SettingsState::setToyota21(bool checked)
     emit toyota21Changed(m_toyota21);
 }
 
-void SettingsState::setPortNumber(quint16 number)
+void SettingsState::setPort(const PortSetting& port)
 {
-    if (number == m_portNumber && m_portPath.isEmpty())
+    if (port == m_port)
         return;
-    m_portNumber = number;
-    m_portPath.clear();
+    m_port = port;
     emit portChanged();
-}
-
-void SettingsState::setPortPath(const QString& path)
-{
-    if (path == m_portPath && m_portNumber == 0)
-        return;
-    m_portPath = path;
-    m_portNumber = 0;
-    emit portChanged();
-}
-
-void SettingsState::setBaudRate(qint32 baud)
-{
-    if (baud == m_baudRate)
-        return;
-    m_baudRate = baud;
-    emit baudRateChanged(m_baudRate);
 }
 
 void SettingsState::setPauseMs(qint32 ms)
@@ -170,30 +152,12 @@ void SettingsState::setPauseMs(qint32 ms)
     emit pauseMsChanged(m_pauseMs);
 }
 
-void SettingsState::setComNumber(quint16 number)
+void SettingsState::setLinkPort(const PortSetting& port)
 {
-    if (number == m_comNumber && m_comPath.isEmpty())
+    if (port == m_linkPort)
         return;
-    m_comNumber = number;
-    m_comPath.clear();
-    emit comConfigChanged();
-}
-
-void SettingsState::setComPath(const QString& path)
-{
-    if (path == m_comPath && m_comNumber == 0)
-        return;
-    m_comPath = path;
-    m_comNumber = 0;
-    emit comConfigChanged();
-}
-
-void SettingsState::setComBaud(qint32 baud)
-{
-    if (baud == m_comBaud)
-        return;
-    m_comBaud = baud;
-    emit comConfigChanged();
+    m_linkPort = port;
+    emit linkPortChanged();
 }
 
 void SettingsState::setComPortNumText(const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SpinEdit.h"
+#include "common/PortSetting.h"
 
 #include <QObject>
 #include <QString>
@@ -70,30 +71,22 @@ public:
     bool toyota21() const { return m_toyota21; }
     void setToyota21(bool checked);
 
-    // The port to use: a number n for COMn, or a device path, which then names the port
-    // instead of the number. Setting one clears the other.
-    quint16 portNumber() const { return m_portNumber; }
-    QString portPath() const { return m_portPath; }
-    void setPortNumber(quint16 number);
-    void setPortPath(const QString& path);
-
-    qint32 baudRate() const { return m_baudRate; }
-    void setBaudRate(qint32 baud);
+    // The port to use and its rate, as read from the file or committed on the settings page;
+    // the link takes it at its next reconnection or port change. A rate of 0 was never set.
+    const PortSetting& port() const { return m_port; }
+    void setPort(const PortSetting& port);
 
     // The wait before the port is reopened, in milliseconds.
     qint32 pauseMs() const { return m_pauseMs; }
     void setPauseMs(qint32 ms);
 
-    // The serial port component's own configuration, which the settings file is saved
-    // from. As with the port above, a path replaces the number.
-    quint16 comNumber() const { return m_comNumber; }
-    QString comPath() const { return m_comPath; }
-    qint32 comBaud() const { return m_comBaud; }
-    void setComNumber(quint16 number);
-    void setComPath(const QString& path);
-    void setComBaud(qint32 baud);
+    // The serial port component's own configuration: what the link opens, and what the
+    // settings file is saved from.
+    const PortSetting& linkPort() const { return m_linkPort; }
+    void setLinkPort(const PortSetting& port);
 
-    // The texts and items of the two editable port combo boxes.
+    // The texts and items of the two editable port combo boxes: as the user typed them, or
+    // as the program set them.
     QString comPortNumText() const { return m_comPortNumText; }
     QString comPortBaudText() const { return m_comPortBaudText; }
     void setComPortNumText(const QString& text);
@@ -119,9 +112,8 @@ Q_SIGNALS:
     void fastPullingChanged(bool checked);
     void toyota21Changed(bool checked);
     void portChanged();
-    void baudRateChanged(qint32 baud);
     void pauseMsChanged(qint32 ms);
-    void comConfigChanged();
+    void linkPortChanged();
     void comPortTextsChanged();
     void comPortItemsChanged();
     void listBox1Changed();
@@ -140,14 +132,9 @@ private:
     bool m_fastPulling = false;
     bool m_toyota21 = false;
 
-    quint16 m_portNumber = 0;
-    QString m_portPath;
-    qint32 m_baudRate = 0;
+    PortSetting m_port;
     qint32 m_pauseMs = 0;
-
-    quint16 m_comNumber = 0;
-    QString m_comPath;
-    qint32 m_comBaud = kDefaultBaudRate;
+    PortSetting m_linkPort = PortSetting::fromNumber(0, kDefaultBaudRate);
 
     QString m_comPortNumText = QStringLiteral("COM1");
     QString m_comPortBaudText;

@@ -24,7 +24,8 @@ bool SpinEdit::setValue(double value)
         return false;
     const double bounded = qBound(m_minimum, value, m_maximum);
     // Round through the shown text so that value() and text() never disagree.
-    const double rounded = NumberFormat::parseDecimal(NumberFormat::fixed(bounded, m_decimals));
+    const double rounded =
+        NumberFormat::tryParseDecimal(NumberFormat::fixed(bounded, m_decimals)).value_or(bounded);
     if (rounded == m_value)
         return false;
     m_value = rounded;

@@ -53,14 +53,13 @@ double FuelModel::ConsumptionToBar(double consumption)
 
 std::optional<qint32> FuelModel::wholeSetting(const QString& what, const QString& text)
 {
-    try {
-        return NumberFormat::parseWholeNumber(text);
-    } catch (const NumberFormat::ConversionError& e) {
-        // The message names the text, so a fault that recurs with every answer is reported
-        // once until the text changes.
-        m_errors.report(what + QStringLiteral(": ") + e.message());
-        return std::nullopt;
-    }
+    const Result<qint32> number = NumberFormat::parseWholeNumber(text);
+    if (number)
+        return *number;
+    // The message names the text, so a fault that recurs with every answer is reported once
+    // until the text changes.
+    m_errors.report(what + QStringLiteral(": ") + number.error());
+    return std::nullopt;
 }
 
 void FuelModel::UpdateFuelModel()

@@ -117,12 +117,12 @@ std::optional<double> TripCellInput::parseNumber(const QString& text) const
     return std::nullopt;
 }
 
-TripCellInput::Result TripCellInput::read(TripRecord r, int column, const QVariant& value) const
+Result<TripRecord> TripCellInput::read(TripRecord r, int column, const QVariant& value) const
 {
     const bool isText = value.typeId() == QMetaType::QString;
     const QString text = isText ? value.toString().trimmed() : QString();
     const bool empty = !value.isValid() || (isText && text.isEmpty());
-    const Result refused{std::nullopt, allowed(column)};
+    const Failure refused(allowed(column));
 
     switch (column) {
     case TripLogColumn::StartDate:
@@ -135,7 +135,7 @@ TripCellInput::Result TripCellInput::read(TripRecord r, int column, const QVaria
         } else {
             return refused;
         }
-        return {r, {}};
+        return r;
     case TripLogColumn::StartTime:
     case TripLogColumn::TimeAll: {
         const bool clock = column == TripLogColumn::StartTime;
@@ -151,7 +151,7 @@ TripCellInput::Result TripCellInput::read(TripRecord r, int column, const QVaria
         } else {
             return refused;
         }
-        return {r, {}};
+        return r;
     }
     case TripLogColumn::TimeTraff: {
         std::optional<qint64> ms;
@@ -169,7 +169,7 @@ TripCellInput::Result TripCellInput::read(TripRecord r, int column, const QVaria
             r.timeTraffMs = ms;
         else
             return refused;
-        return {r, {}};
+        return r;
     }
     default: {
         std::optional<double>* field = TripCellText::numberField(r, column);
@@ -187,7 +187,7 @@ TripCellInput::Result TripCellInput::read(TripRecord r, int column, const QVaria
             *field = number;
         else
             return refused;
-        return {r, {}};
+        return r;
     }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "trip/TripCellText.h"
 #include "trip/TripRecord.h"
 
@@ -17,15 +18,10 @@
 class TripCellInput
 {
 public:
-    struct Result
-    {
-        std::optional<TripRecord> record; // the record with the field set; none when refused
-        QString refusal;                  // when refused: what the column takes
-    };
-
     explicit TripCellInput(const TripCellText& text) : m_text(text) {}
 
-    Result read(TripRecord record, int column, const QVariant& value) const;
+    // The record with the field set, or the refusal: what the column takes.
+    Result<TripRecord> read(TripRecord record, int column, const QVariant& value) const;
     // What the column takes, in words: "a speed from 0 to 400 km/h".
     QString allowed(int column) const;
 

@@ -152,17 +152,17 @@ bool TripLogModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (value.typeId() == QMetaType::QString &&
         value.toString() == m_text.edit(entry.record, column))
         return true;
-    const TripCellInput::Result result = TripCellInput(m_text).read(entry.record, column, value);
-    if (!result.record) {
+    const Result<TripRecord> result = TripCellInput(m_text).read(entry.record, column, value);
+    if (!result) {
         m_errors.report(
             tr("Trip grid, column \"%1\": \"%2\" is not taken; the column takes %3.")
-                .arg(title(column).trimmed(), value.toString().trimmed(), result.refusal));
+                .arg(title(column).trimmed(), value.toString().trimmed(), result.error()));
         return false;
     }
-    if (*result.record == entry.record)
+    if (*result == entry.record)
         return true;
     // The log tells of the change, and the row follows it (tripUpdated).
-    return m_log.update(entry.id, *result.record);
+    return m_log.update(entry.id, *result);
 }
 
 bool TripLogModel::removeRows(int row, int count, const QModelIndex& parent)

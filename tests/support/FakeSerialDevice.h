@@ -41,17 +41,16 @@ public:
 
     int openAttempts() const { return int(attempts.size()); }
 
-    bool open(const QString& device, qint32 baud, QString* error) override
+    Result<void> open(const QString& device, qint32 baud) override
     {
         attempts << device;
-        if (failOpen || (!present.isEmpty() && !present.contains(device))) {
-            *error = QStringLiteral("Cannot open serial port %1: No such file or directory").arg(device);
-            return false;
-        }
+        if (failOpen || (!present.isEmpty() && !present.contains(device)))
+            return Failure(QStringLiteral("Cannot open serial port %1: No such file or directory")
+                               .arg(device));
         m_open = true;
         opens << QStringLiteral("%1@%2").arg(device).arg(baud);
         note(QStringLiteral("open ") + opens.last());
-        return true;
+        return {};
     }
 
     void close() override
@@ -67,12 +66,10 @@ public:
 
     bool isOpen() const override { return m_open; }
 
-    bool write(const QByteArray& bytes, QString* error) override
+    Result<void> write(const QByteArray& bytes) override
     {
-        if (!m_open) {
-            *error = QStringLiteral("Serial port is not open");
-            return false;
-        }
+        if (!m_open)
+            return Failure(QStringLiteral("Serial port is not open"));
         writes << bytes;
         note(QStringLiteral("> ") + QString::fromLatin1(bytes).remove(QLatin1Char('\r')));
         if (responder) {
@@ -87,7 +84,7 @@ public:
                 });
             }
         }
-        return true;
+        return {};
     }
 
     QByteArray readAll() override { return std::exchange(m_pending, QByteArray()); }

@@ -255,15 +255,12 @@ QComboBox* SettingsPage::portBox(const char* name, const QRect& geometry)
 
 void SettingsPage::commitPortText(QComboBox* box, const QString& text)
 {
-    SettingsState& settings = m_app.settings();
+    const SettingsState& settings = m_app.settings();
     const bool portBox = box == m_comPortNum;
     if (text == (portBox ? settings.comPortNumText() : settings.comPortBaudText()))
         return; // nothing new: leaving the box after a pick, or Enter on the same text
-    if (portBox)
-        settings.setComPortNumText(text);
-    else
-        settings.setComPortBaudText(text);
-    m_app.changePort();
+    m_app.changePort(portBox ? text : settings.comPortNumText(),
+                     portBox ? settings.comPortBaudText() : text);
 }
 
 void SettingsPage::showPortTexts()
