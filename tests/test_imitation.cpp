@@ -2,6 +2,7 @@
 #include "app/TachoraApp.h"
 #include "display/DisplayState.h"
 #include "display/NeedleAnimation.h"
+#include "host/HostExport.h"
 #include "link/AdapterConnection.h"
 #include "link/PidPoller.h"
 #include "platform/Clock.h"
@@ -19,7 +20,8 @@ struct Fixture
     std::unique_ptr<TachoraApp> app;
     int exportStarts = 0;
 
-    Fixture()
+    // By default every draw takes the largest value it can.
+    explicit Fixture(Imitation::Random random = [](int n) { return n - 1; })
     {
         QFile ini(work.filePath(QStringLiteral("Tachora.ini")));
         if (ini.open(QIODevice::WriteOnly))
@@ -27,11 +29,10 @@ struct Fixture
                       "MapMaf=MAP\r\nprotocol=Automatic\r\nFuelTank=65\r\nKSpeed=1.00\r\n"
                       "EngineWarm=0.00\r\nFastPull=0\r\nMode21=0\r\nPause=200\r\n");
         ini.close();
-        app = std::make_unique<TachoraApp>(clock, TachoraApp::Paths{work.path(), runtime.path()});
+        app = std::make_unique<TachoraApp>(clock, TachoraApp::Paths{work.path(), runtime.path()},
+                                           nullptr, std::move(random));
         app->formCreate({});
-        // Every draw takes the largest value it can.
-        app->imitation().random = [](int n) { return n - 1; };
-        app->imitation().startExport = [this] { ++exportStarts; };
+        QObject::connect(&app->imitation(), &Imitation::switchedOn, [this] { ++exportStarts; });
     }
 };
 
@@ -94,9 +95,11 @@ private Q_SLOTS:
     {
         Fixture f;
         QTimer& timer = f.app->imitation().timerImitation();
+        QCOMPARE(f.app->hostExport().timerSendHost().isActive(), false);
         f.app->display().setChecked(DisplayId::CheckBoxImitation, true);
         QCOMPARE(timer.isActive(), true);
         QCOMPARE(f.exportStarts, 1);
+        QCOMPARE(f.app->hostExport().timerSendHost().isActive(), true);
         f.app->display().setChecked(DisplayId::CheckBoxImitation, false);
         QCOMPARE(timer.isActive(), false);
 
@@ -108,8 +111,7 @@ private Q_SLOTS:
 
     void uncheckingFreezesTheDisplay()
     {
-        Fixture f;
-        f.app->imitation().random = [](int n) { return std::rand() % n; };
+        Fixture f(Imitation::platformRandom);
         f.app->display().setChecked(DisplayId::CheckBoxImitation, true);
         f.app->imitation().timerImitation().setInterval(10);
         QTRY_VERIFY(f.app->display().text(DisplayId::LabelTime) != QStringLiteral("00:00:00"));

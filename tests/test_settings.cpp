@@ -804,7 +804,6 @@ private Q_SLOTS:
         SettingsState state;
         QSignalSpy mapMaf(&state, &SettingsState::mapMafChanged);
         QSignalSpy protocol(&state, &SettingsState::comboBoxProtokolChanged);
-        QSignalSpy port(&state, &SettingsState::portChanged);
         QSignalSpy texts(&state, &SettingsState::comPortTextsChanged);
         QSignalSpy vd(&state, &SettingsState::vdChanged);
 
@@ -823,7 +822,6 @@ private Q_SLOTS:
         state.setPortNumber(0);
         state.setPortPath("/dev/ttyS0");
         state.setPortNumber(0);
-        QCOMPARE(port.count(), 2);
         QCOMPARE(state.portPath(), QString());
 
         state.setComPortNumText("COM1");

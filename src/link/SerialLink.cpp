@@ -54,8 +54,6 @@ void SerialLink::open()
     if (!m_device.open(device, m_settings.comBaud(), &error))
         throw LinkError(error);
     m_open = true;
-    if (onPortOpened)
-        onPortOpened();
 }
 
 void SerialLink::close()
@@ -87,8 +85,7 @@ void SerialLink::sendText(const QByteArray& text)
     if (!m_device.write(text, &error))
         throw LinkError(error);
     m_bytesWritten += quint64(text.size());
-    if (onSent)
-        onSent();
+    Q_EMIT textSent();
 }
 
 DisplayId SerialLink::lampId(Lamp lamp)
@@ -131,8 +128,7 @@ void SerialLink::onReadyRead()
         return;
     const QByteArray bytes = m_device.readAll();
     m_bytesRead += quint64(bytes.size());
-    if (onData)
-        onData(bytes);
+    Q_EMIT dataReceived(bytes);
 }
 
 void SerialLink::onFailed(const QString& reason)
@@ -142,6 +138,5 @@ void SerialLink::onFailed(const QString& reason)
     // Bytes still buffered from a failed device are dropped: answering them would write to
     // a port that is gone. The connection starts again from the reset anyway.
     close();
-    if (onDeviceFailed)
-        onDeviceFailed(reason);
+    Q_EMIT deviceFailed(reason);
 }

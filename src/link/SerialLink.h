@@ -4,8 +4,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class DisplayState;
 class SerialPortDevice;
 class SettingsState;
@@ -14,8 +12,9 @@ enum class DisplayId : int;
 
 // The one serial port to the adapter and its three lamps. The port's number (or device
 // path) and rate are its own configuration, set only together and taken at the next open.
-// Opening runs the port-opened handler before open() returns, closing runs the port-closed
-// handler; received bytes go to the data handler on the event loop.
+// Its signals are delivered directly: textSent before sendText() returns, dataReceived and
+// deviceFailed from the device's events. Opening runs nothing: the connection that opens the
+// port runs its port-opened handler itself.
 class SerialLink : public QObject
 {
     Q_OBJECT
@@ -25,14 +24,6 @@ public:
 
     SerialLink(SerialPortDevice& device, SettingsState& settings, DisplayState& display,
                TraceLog& trace, QObject* parent = nullptr);
-
-    // Handlers, set by the connection.
-    std::function<void()> onPortOpened;
-    std::function<void(const QByteArray&)> onData;
-    // The open device failed (unplugged, I/O error).
-    std::function<void(const QString&)> onDeviceFailed;
-    // A text went out to the adapter.
-    std::function<void()> onSent;
 
     // Sets the port's number or path and rate (the settings' port component configuration).
     void configure(quint16 number, const QString& path, qint32 baud);
@@ -59,6 +50,14 @@ public:
 
     quint64 bytesWritten() const { return m_bytesWritten; }
     quint64 bytesRead() const { return m_bytesRead; }
+
+Q_SIGNALS:
+    // A batch of bytes came from the adapter (an empty batch too).
+    void dataReceived(const QByteArray& bytes);
+    // The open device failed (unplugged, I/O error); the port is closed already.
+    void deviceFailed(const QString& reason);
+    // A text went out to the adapter.
+    void textSent();
 
 private:
     void onReadyRead();

@@ -52,7 +52,7 @@ QByteArray TraceLog::closedText()
 void TraceLog::create()
 {
     const QString name = m_clock.now().toString(QStringLiteral("ddMMyy_HHmmss")) + QStringLiteral(".tst");
-    m_startTick = m_clock.tickMs();
+    m_startTick = m_clock.tick();
     const QString path = QDir(m_directory).filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -60,7 +60,8 @@ void TraceLog::create()
             QStringLiteral("Cannot create the trace file %1: %2").arg(path, file.errorString()).toStdString());
     m_path = path;
     m_enabled = true;
-    const QByteArray line = QByteArray::number(quint32(m_clock.tickMs() - m_startTick)) + startText() + "\r\n";
+    const QByteArray line =
+        QByteArray::number(m_clock.tick().msSince(m_startTick)) + startText() + "\r\n";
     file.write(line);
     file.close();
 }
@@ -72,7 +73,7 @@ void TraceLog::writeLine(const QByteArray& text)
     QFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    const quint32 elapsed = m_clock.tickMs() - m_startTick;
+    const quint32 elapsed = m_clock.tick().msSince(m_startTick);
     file.write(QByteArray::number(elapsed) + text + "\r\n");
     file.close();
 }

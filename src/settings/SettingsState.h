@@ -8,7 +8,8 @@
 
 // The settings as the settings page's editors hold them, together with the serial port
 // component's configuration and the custom init command list. The page and the program's
-// logic both read and write it here; every setter signals only a real change.
+// logic both read and write it here; a setter of what an editor shows signals only a real
+// change.
 //
 // Nothing here reopens the port or touches a device: the port texts set here are
 // programmatic sets, told apart from the user's edits by the layer that owns the port.
@@ -78,11 +79,11 @@ public:
     void setPortPath(const QString& path);
 
     qint32 baudRate() const { return m_baudRate; }
-    void setBaudRate(qint32 baud);
+    void setBaudRate(qint32 baud) { m_baudRate = baud; }
 
     // The wait before the port is reopened, in milliseconds.
     qint32 pauseMs() const { return m_pauseMs; }
-    void setPauseMs(qint32 ms);
+    void setPauseMs(qint32 ms) { m_pauseMs = ms; }
 
     // The serial port component's own configuration, which the settings file is saved
     // from. As with the port above, a path replaces the number.
@@ -91,7 +92,7 @@ public:
     qint32 comBaud() const { return m_comBaud; }
     void setComNumber(quint16 number);
     void setComPath(const QString& path);
-    void setComBaud(qint32 baud);
+    void setComBaud(qint32 baud) { m_comBaud = baud; }
 
     // The texts and items of the two editable port combo boxes.
     QString comPortNumText() const { return m_comPortNumText; }
@@ -105,7 +106,7 @@ public:
 
     // ListBox1: the custom init commands, sent as they are.
     QStringList listBox1() const { return m_listBox1; }
-    void setListBox1(const QStringList& commands);
+    void setListBox1(const QStringList& commands) { m_listBox1 = commands; }
     void appendToListBox1(const QStringList& commands);
 
 Q_SIGNALS:
@@ -118,13 +119,8 @@ Q_SIGNALS:
     void comboBoxProtokolChanged(int index);
     void fastPullingChanged(bool checked);
     void toyota21Changed(bool checked);
-    void portChanged();
-    void baudRateChanged(qint32 baud);
-    void pauseMsChanged(qint32 ms);
-    void comConfigChanged();
     void comPortTextsChanged();
     void comPortItemsChanged();
-    void listBox1Changed();
 
 private:
     SpinEdit& spinEditRef(Spin which);
