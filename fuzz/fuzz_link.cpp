@@ -6,6 +6,7 @@
 #include "link/AnswerFraming.h"
 #include "link/PidPoller.h"
 #include "link/SerialLink.h"
+#include "link/TripHooks.h"
 #include "platform/Clock.h"
 #include "platform/TraceLog.h"
 #include "settings/SettingsState.h"
@@ -27,6 +28,22 @@ public:
     void sleepMs(int ms) override { tick += quint32(ms); }
 };
 
+// No trip computer: nothing is ever active, nothing is counted.
+class NullTrip : public TripHooks
+{
+public:
+    void startTrip() override {}
+    void continueTrip() override {}
+    void pollingStopped() override {}
+    void endTrip() override {}
+    bool tripActive() const override { return false; }
+    void setTripActive(bool) override {}
+    double fuelUsed() const override { return 0.0; }
+    void portOpened() override {}
+    void processSpeedSample(quint32, int) override {}
+    void updateFuelModel() override {}
+};
+
 struct Harness
 {
     int argc = 1;
@@ -39,10 +56,13 @@ struct Harness
     SettingsState settings;
     TraceLog trace{clock, QStringLiteral("/nonexistent")};
     FakeSerialDevice device;
+    NullTrip trip;
+    LiveReadings readings;
     SerialLink link{device, settings, display, trace};
     AnswerFraming framing;
-    PidPoller poller{link, settings, display, clock};
-    AdapterConnection connection{link, framing, poller, settings, display, trace, errors, clock};
+    PidPoller poller{link, readings, trip, settings, display, clock};
+    AdapterConnection connection{link,    framing, poller, trip, settings,
+                                 display, trace,   errors, clock};
 
     Harness()
     {
@@ -72,7 +92,7 @@ void runLinkInput(const uint8_t* data, size_t size)
     h.settings.setMapMaf((cfg >> 5) & 1);
     h.settings.setComboBoxProtokol((cfg >> 6) == 3 ? 10 : (cfg >> 6));
     if (!h.link.isOpen())
-        h.link.open();
+        h.connection.openAtStartup();
     h.connection.setLinkState(static_cast<LinkState>(cfg % 5));
     h.poller.setPollCounter((cfg >> 3) % 31);
 

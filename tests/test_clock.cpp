@@ -1,12 +1,14 @@
 #include "platform/Clock.h"
+#include "platform/Tick.h"
 
 #include <QTest>
 #include <QTimeZone>
 
 #include <ctime>
 
-// The local time of the system clock is exact across daylight-saving changes, although it
-// keeps the zone's offset between lookups.
+// The time between two tick readings is right across the counter's wrap. The local time of
+// the system clock is exact across daylight-saving changes, although it keeps the zone's
+// offset between lookups.
 class TestClock : public QObject
 {
     Q_OBJECT
@@ -16,8 +18,27 @@ private Q_SLOTS:
     {
         qputenv("TZ", "Europe/Berlin");
         tzset();
-        if (!QTimeZone::systemTimeZone().hasTransitions())
-            QSKIP("no zone data for Europe/Berlin on this machine");
+    }
+
+    void theTimeBetweenTwoTicksIsRightAcrossTheWrap_data()
+    {
+        QTest::addColumn<quint32>("earlier");
+        QTest::addColumn<quint32>("later");
+        QTest::addColumn<quint32>("ms");
+        QTest::newRow("no wrap") << 1000u << 1250u << 250u;
+        QTest::newRow("the same reading") << 0xFFFFFFFFu << 0xFFFFFFFFu << 0u;
+        QTest::newRow("the last count before the wrap to the first after it")
+            << 0xFFFFFFFFu << 0u << 1u;
+        QTest::newRow("a 5 s answer limit across the wrap") << 0xFFFFF000u << 0x00000388u << 5000u;
+        QTest::newRow("half a turn across the wrap") << 0xC0000000u << 0x40000000u << 0x80000000u;
+        QTest::newRow("the longest time a turn can hold") << 1u << 0u << 0xFFFFFFFFu;
+    }
+    void theTimeBetweenTwoTicksIsRightAcrossTheWrap()
+    {
+        QFETCH(quint32, earlier);
+        QFETCH(quint32, later);
+        QFETCH(quint32, ms);
+        QCOMPARE(Tick(later).msSince(Tick(earlier)), ms);
     }
 
     void theLocalTimeFollowsEveryOffsetChangeAtOnce_data()
@@ -43,6 +64,8 @@ private Q_SLOTS:
     }
     void theLocalTimeFollowsEveryOffsetChangeAtOnce()
     {
+        if (!QTimeZone::systemTimeZone().hasTransitions())
+            QSKIP("no zone data for Europe/Berlin on this machine");
         QFETCH(QList<QDateTime>, instants);
         QFETCH(QStringList, expected);
         SystemClock clock;

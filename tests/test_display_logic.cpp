@@ -58,7 +58,7 @@ private Q_SLOTS:
         Navigation nav(d);
         int changes = 0;
         connect(&d, &DisplayState::changed, [&] { ++changes; });
-        nav.Image7Click();
+        nav.click(Place::Main);
         QCOMPARE(changes, 0);
     }
 

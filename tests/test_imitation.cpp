@@ -2,6 +2,7 @@
 #include "app/TachoraApp.h"
 #include "display/DisplayState.h"
 #include "display/NeedleAnimation.h"
+#include "host/HostExport.h"
 #include "link/AdapterConnection.h"
 #include "link/PidPoller.h"
 #include "platform/Clock.h"
@@ -19,14 +20,14 @@ struct Fixture
     std::unique_ptr<TachoraApp> app;
     int exportStarts = 0;
 
-    Fixture()
+    // By default every draw takes the largest value it can.
+    explicit Fixture(Imitation::Random random = [](int n) { return n - 1; })
     {
         QVERIFY(SettingsFileBuilder().writeTo(work.path()));
-        app = std::make_unique<TachoraApp>(clock, TachoraApp::Paths{work.path(), runtime.path()});
+        app = std::make_unique<TachoraApp>(clock, TachoraApp::Paths{work.path(), runtime.path()},
+                                           nullptr, std::move(random));
         app->formCreate({});
-        // Every draw takes the largest value it can.
-        app->imitation().random = [](int n) { return n - 1; };
-        app->imitation().startExport = [this] { ++exportStarts; };
+        QObject::connect(&app->imitation(), &Imitation::switchedOn, [this] { ++exportStarts; });
     }
 };
 
@@ -89,9 +90,11 @@ private Q_SLOTS:
     {
         Fixture f;
         QTimer& timer = f.app->imitation().timerImitation();
+        QCOMPARE(f.app->hostExport().timerSendHost().isActive(), false);
         f.app->display().setChecked(DisplayId::CheckBoxImitation, true);
         QCOMPARE(timer.isActive(), true);
         QCOMPARE(f.exportStarts, 1);
+        QCOMPARE(f.app->hostExport().timerSendHost().isActive(), true);
         f.app->display().setChecked(DisplayId::CheckBoxImitation, false);
         QCOMPARE(timer.isActive(), false);
 
@@ -103,8 +106,7 @@ private Q_SLOTS:
 
     void uncheckingFreezesTheDisplay()
     {
-        Fixture f;
-        f.app->imitation().random = [](int n) { return std::rand() % n; };
+        Fixture f(Imitation::platformRandom);
         f.app->display().setChecked(DisplayId::CheckBoxImitation, true);
         f.app->imitation().timerImitation().setInterval(10);
         QTRY_VERIFY(f.app->display().text(DisplayId::LabelTime) != QStringLiteral("00:00:00"));

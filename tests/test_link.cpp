@@ -44,18 +44,18 @@ struct Rig
     SettingsState settings;
     TraceLog trace{clock, dir.path()};
     FakeSerialDevice device;
+    FakeTripHooks trip;
+    LiveReadings readings;
     SerialLink link{device, settings, display, trace};
     AnswerFraming framing;
-    PidPoller poller{link, settings, display, clock};
-    AdapterConnection connection{link, framing, poller, settings, display, trace, errors, clock};
-    FakeTripHooks trip;
+    PidPoller poller{link, readings, trip, settings, display, clock};
+    AdapterConnection connection{link,    framing, poller, trip, settings,
+                                 display, trace,   errors, clock};
 
     Rig()
     {
         settings.setPort(PortSetting::fromNumber(2, 38400));
         settings.setLinkPort(PortSetting::fromNumber(2, 38400));
-        poller.setTripHooks(&trip);
-        connection.setTripHooks(&trip);
     }
 
     void enableTrace() { QVERIFY(trace.create().ok()); }
@@ -181,9 +181,10 @@ private Q_SLOTS:
 
         AnswerFraming framing;
         QByteArrayList answers;
-        framing.dispatch = [&] { answers << framing.lastAnswer(); };
-        for (const QByteArray& batch : batches)
-            framing.receive(batch);
+        for (const QByteArray& batch : batches) {
+            if (framing.receive(batch))
+                answers << framing.lastAnswer();
+        }
         QCOMPARE(answers, dispatched);
         QCOMPARE(framing.rxBuffer(), left);
     }
@@ -192,16 +193,19 @@ private Q_SLOTS:
     {
         AnswerFraming framing;
         QByteArrayList answers;
-        framing.dispatch = [&] { answers << framing.lastAnswer(); };
+        const auto receive = [&](const QByteArray& batch) {
+            if (framing.receive(batch))
+                answers << framing.lastAnswer();
+        };
         QByteArray flood;
         for (int i = 0; i < 5000; ++i)
             flood += char('A' + i % 26);
 
-        framing.receive(flood);
+        receive(flood);
         QCOMPARE(framing.rxBuffer().size(), qsizetype(4096));
         QCOMPARE(framing.rxBuffer(), flood.right(4096));
 
-        framing.receive(">");
+        receive(">");
         QCOMPARE(answers, QByteArrayList{flood.right(4095)});
         QCOMPARE(framing.rxBuffer(), QByteArray());
     }
@@ -593,8 +597,9 @@ private Q_SLOTS:
         {
             Rig rig;
             SystemClock clock;
-            AdapterConnection connection{rig.link, rig.framing, rig.poller, rig.settings,
-                                         rig.display, rig.trace, rig.errors, clock};
+            AdapterConnection connection{rig.link,  rig.framing,  rig.poller,
+                                         rig.trip,  rig.settings, rig.display,
+                                         rig.trace, rig.errors,   clock};
             rig.settings.setPauseMs(50);
             connection.setLinkState(LinkState::Reconnect);
             connection.TimerIniTimer();

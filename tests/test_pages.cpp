@@ -33,13 +33,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -339,8 +338,7 @@ void TestPages::settingsEditorsShowTheSettingsAndTakeTheUsersEdits()
     auto* fast = f.find<QCheckBox>("FastPulling");
     auto* toyota = f.find<QCheckBox>("Toyota21");
     auto* imitation = f.find<QCheckBox>("CheckBoxImitation");
-    auto* listBox = f.find<QListWidget>("ListBox1");
-    QVERIFY(protokol && vd && fast && toyota && imitation && listBox);
+    QVERIFY(protokol && vd && fast && toyota && imitation);
 
     // What the settings file said.
     QCOMPARE(protokol->count(), 11);
@@ -349,9 +347,7 @@ void TestPages::settingsEditorsShowTheSettingsAndTakeTheUsersEdits()
     QCOMPARE(vd->text(), QStringLiteral("1800"));
     QVERIFY(fast->isChecked());
     QVERIFY(toyota->isChecked());
-    QCOMPARE(listBox->count(), 2);
-    QCOMPARE(listBox->item(0)->text(), QStringLiteral("ATSP3"));
-    QVERIFY(!listBox->isVisible());
+    QCOMPARE(settings.listBox1(), (QStringList{"ATSP3", "ATH0"}));
 
     // The user's edits reach the settings.
     QTest::mouseClick(fast, Qt::LeftButton, {}, QPoint(6, fast->height() / 2));

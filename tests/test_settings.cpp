@@ -784,7 +784,6 @@ private Q_SLOTS:
         SettingsState state;
         QSignalSpy mapMaf(&state, &SettingsState::mapMafChanged);
         QSignalSpy protocol(&state, &SettingsState::comboBoxProtokolChanged);
-        QSignalSpy port(&state, &SettingsState::portChanged);
         QSignalSpy texts(&state, &SettingsState::comPortTextsChanged);
         QSignalSpy vd(&state, &SettingsState::vdChanged);
 
@@ -803,7 +802,6 @@ private Q_SLOTS:
         state.setPort(state.port().withPortOf(PortSetting::fromNumber(0)));
         state.setPort(state.port().withPortOf(PortSetting::fromPath("/dev/ttyS0")));
         state.setPort(state.port().withPortOf(PortSetting::fromNumber(0)));
-        QCOMPARE(port.count(), 2);
         QCOMPARE(state.port().path(), QString());
 
         state.setComPortNumText("COM1");

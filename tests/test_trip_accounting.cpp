@@ -43,7 +43,8 @@ struct Rig
 
     Rig()
     {
-        accounting().onMaxSpeedSentReset = [this] { ++maxSpeedSentResets; };
+        QObject::connect(&accounting(), &TripAccounting::maxSpeedSentReset,
+                         [this] { ++maxSpeedSentResets; });
     }
 
     TripTotals& totals() { return trip.totals(); }

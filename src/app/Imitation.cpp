@@ -9,17 +9,20 @@
 #include <QTime>
 
 #include <cstdlib>
+#include <utility>
 
 using NumberFormat::fixed;
 
-Imitation::Imitation(DisplayState& display, LiveReadings& readings, NeedleAnimation& needle,
-                     QObject* parent)
-    : QObject(parent)
-    , m_display(display)
-    , m_readings(readings)
-    , m_needle(needle)
+int Imitation::platformRandom(int n)
 {
-    random = [](int n) { return n > 0 ? std::rand() % n : 0; };
+    return n > 0 ? std::rand() % n : 0;
+}
+
+Imitation::Imitation(DisplayState& display, LiveReadings& readings, NeedleAnimation& needle,
+                     Random random, QObject* parent)
+    : QObject(parent), m_display(display), m_readings(readings), m_needle(needle),
+      m_random(std::move(random))
+{
     m_timer.setInterval(kTimerImitationMs);
     connect(&m_timer, &QTimer::timeout, this, &Imitation::TimerImitationTimer);
     connect(&m_display, &DisplayState::changed, this, [this](DisplayId id) {
@@ -31,8 +34,7 @@ Imitation::Imitation(DisplayState& display, LiveReadings& readings, NeedleAnimat
 void Imitation::CheckBoxImitationClick()
 {
     if (m_display.isChecked(DisplayId::CheckBoxImitation)) {
-        if (startExport)
-            startExport();
+        Q_EMIT switchedOn();
         if (!m_timer.isActive())
             m_timer.start();
     } else {
@@ -43,7 +45,7 @@ void Imitation::CheckBoxImitationClick()
 void Imitation::TimerImitationTimer()
 {
     DisplayState& d = m_display;
-    auto R = [this](int n) { return random(n); };
+    auto R = [this](int n) { return m_random(n); };
     auto number = [&d](DisplayId id) { return NumberFormat::tryParseDecimal(d.text(id)).value_or(0.0); };
 
     d.setText(DisplayId::LabelSpeed, QString::number(R(200)));

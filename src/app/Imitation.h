@@ -20,23 +20,27 @@ class Imitation : public QObject
 public:
     static constexpr int kTimerImitationMs = 1000;
 
-    Imitation(DisplayState& display, LiveReadings& readings, NeedleAnimation& needle,
-              QObject* parent = nullptr);
+    // R(n): a uniformly distributed whole number from 0 to n - 1.
+    using Random = std::function<int(int)>;
+    // The platform's generator, seeded once at start.
+    static int platformRandom(int n);
 
-    // Starts the host export (the check box starts it together with the mode).
-    std::function<void()> startExport;
-    // R(n): a uniformly distributed whole number from 0 to n - 1, from the platform's
-    // generator seeded once at start. Replaceable for tests.
-    std::function<int(int)> random;
+    Imitation(DisplayState& display, LiveReadings& readings, NeedleAnimation& needle,
+              Random random = platformRandom, QObject* parent = nullptr);
 
     // The check box's handler: runs when its checked state changes.
     void CheckBoxImitationClick();
     void TimerImitationTimer();
     QTimer& timerImitation() { return m_timer; }
 
+Q_SIGNALS:
+    // The check box switched the mode on: the host export starts with it.
+    void switchedOn();
+
 private:
     DisplayState& m_display;
     LiveReadings& m_readings;
     NeedleAnimation& m_needle;
+    Random m_random;
     QTimer m_timer;
 };

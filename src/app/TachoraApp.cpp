@@ -10,6 +10,7 @@
 #include "host/LocalHostTransport.h"
 #include "link/AdapterConnection.h"
 #include "link/AnswerFraming.h"
+#include "link/LiveReadings.h"
 #include "link/PidPoller.h"
 #include "link/SerialLink.h"
 #include "link/SystemSerialPortDevice.h"
@@ -36,47 +37,65 @@
 #include <cstdlib>
 
 TachoraApp::TachoraApp(Clock& clock, Paths paths, std::unique_ptr<SerialPortDevice> device,
-                       QObject* parent)
-    : QObject(parent)
-    , m_clock(clock)
-    , m_paths(std::move(paths))
-    , m_errors(std::make_unique<ErrorReporter>())
-    , m_display(std::make_unique<DisplayState>())
-    , m_settings(std::make_unique<SettingsState>())
-    , m_trace(std::make_unique<TraceLog>(clock, m_paths.workingDir))
-    , m_guard(std::make_unique<InstanceGuard>())
-    , m_device(device ? std::move(device) : std::make_unique<SystemSerialPortDevice>())
+                       std::function<int(int)> imitationRandom, QObject* parent)
+    : QObject(parent), m_clock(clock), m_paths(std::move(paths)),
+      m_errors(std::make_unique<ErrorReporter>()), m_display(std::make_unique<DisplayState>()),
+      m_settings(std::make_unique<SettingsState>()),
+      m_trace(std::make_unique<TraceLog>(clock, m_paths.workingDir)),
+      m_guard(std::make_unique<InstanceGuard>()),
+      m_device(device ? std::move(device) : std::make_unique<SystemSerialPortDevice>()),
+      m_readings(std::make_unique<LiveReadings>())
 {
-    m_link = std::make_unique<SerialLink>(*m_device, *m_settings, *m_display, *m_trace);
-    m_framing = std::make_unique<AnswerFraming>();
-    m_poller = std::make_unique<PidPoller>(*m_link, *m_settings, *m_display, m_clock);
-    m_connection = std::make_unique<AdapterConnection>(*m_link, *m_framing, *m_poller, *m_settings,
-                                                       *m_display, *m_trace, *m_errors, m_clock);
+    // The whole program is wired here. A part takes the parts it calls in its constructor and
+    // follows their signals itself; what parts that do not know each other exchange is
+    // connected below. Every connection is direct: a signal is handled before its emit returns.
+
+    // The trip computer: the trip log and the ended trips' sink, the fuel model and the trip
+    // accounting over the live readings.
     m_tripLog = std::make_unique<TripLog>(
         QDir(m_paths.workingDir).filePath(TripLog::defaultFileName()), m_clock, *m_errors);
     m_tripSaver = std::make_unique<TripSaver>(*m_tripLog, *m_errors);
-    m_trip = std::make_unique<TripComputer>(m_poller->readings(), *m_settings, *m_display, m_clock,
+    m_trip = std::make_unique<TripComputer>(*m_readings, *m_settings, *m_display, m_clock,
                                             *m_errors, *m_tripSaver);
     m_statistics = std::make_unique<TripStatistics>(*m_tripLog, *m_display, m_clock, *m_errors);
-    m_poller->setTripHooks(m_trip.get());
+
+    // The link: the port, the framing, the polling cycle that fills the live readings and
+    // calls the trip computer, and the connection that drives them and starts and ends trips.
+    m_link = std::make_unique<SerialLink>(*m_device, *m_settings, *m_display, *m_trace);
+    m_framing = std::make_unique<AnswerFraming>();
+    m_poller = std::make_unique<PidPoller>(*m_link, *m_readings, *m_trip, *m_settings, *m_display,
+                                           m_clock);
+    m_connection =
+        std::make_unique<AdapterConnection>(*m_link, *m_framing, *m_poller, *m_trip, *m_settings,
+                                            *m_display, *m_trace, *m_errors, m_clock);
+
+    // The window's own state and the demonstration mode.
     m_needle = std::make_unique<NeedleAnimation>(*m_display);
     m_navigation = std::make_unique<Navigation>(*m_display);
-    m_imitation = std::make_unique<Imitation>(*m_display, m_poller->readings(), *m_needle);
-    // Polling stops the imitation; the check box stays as it is.
-    connect(m_connection.get(), &AdapterConnection::pollingStarted, m_imitation.get(),
-            [this] { m_imitation->timerImitation().stop(); });
-    connect(m_poller.get(), &PidPoller::engineSpeedDecoded, this, [this] {
-        m_needle->start(m_poller->readings().previousEngineSpeed, m_poller->readings().engineSpeed);
-    });
-    m_connection->setTripHooks(m_trip.get());
+    m_imitation =
+        std::make_unique<Imitation>(*m_display, *m_readings, *m_needle,
+                                    imitationRandom ? std::move(imitationRandom)
+                                                    : Imitation::Random(Imitation::platformRandom));
+
+    // The host export.
     m_hostTransport = std::make_unique<LocalHostTransport>();
     m_hostExport = std::make_unique<HostExport>(*m_display, *m_hostTransport, *m_errors);
+
+    // A new engine speed moves the needle from the previous one.
+    connect(m_poller.get(), &PidPoller::engineSpeedDecoded, this,
+            [this] { m_needle->start(m_readings->previousEngineSpeed, m_readings->engineSpeed); });
+    // Polling stops the imitation (the check box stays as it is) and starts the export.
+    connect(m_connection.get(), &AdapterConnection::pollingStarted, m_imitation.get(),
+            [this] { m_imitation->timerImitation().stop(); });
     connect(m_connection.get(), &AdapterConnection::pollingStarted, m_hostExport.get(),
             &HostExport::enableTimerSendHost);
-    m_imitation->startExport = [this] { m_hostExport->enableTimerSendHost(); };
+    // So does the imitation when it is switched on.
+    connect(m_imitation.get(), &Imitation::switchedOn, m_hostExport.get(),
+            &HostExport::enableTimerSendHost);
     // Start-up (through RestoreTank), the trip reset and the end of a trip make the export
     // send the maximum speed again.
-    m_trip->accounting().onMaxSpeedSentReset = [this] { m_hostExport->resetMaxSpeedSent(); };
+    connect(&m_trip->accounting(), &TripAccounting::maxSpeedSentReset, m_hostExport.get(),
+            &HostExport::resetMaxSpeedSent);
     // The MAP group of the settings page is shown only for the manifold-pressure method.
     connect(m_settings.get(), &SettingsState::mapMafChanged, this, &TachoraApp::applyMapMaf);
 }
@@ -179,7 +198,7 @@ void TachoraApp::resume()
 
 void TachoraApp::delayWithMessages(quint32 ms)
 {
-    const quint32 start = m_clock.tickMs();
+    const Tick start = m_clock.tick();
     do {
         // Wait for events in small slices so that the clock, not the event loop's own timer,
         // decides when the delay is over.
@@ -189,7 +208,7 @@ void TachoraApp::delayWithMessages(quint32 ms)
         // A window closed meanwhile (or SIGTERM) ends the wait: the program is going.
         if (m_closing || QCoreApplication::closingDown())
             return;
-    } while (quint32(m_clock.tickMs() - start) < ms);
+    } while (m_clock.tick().msSince(start) < ms);
 }
 
 void TachoraApp::listPorts()

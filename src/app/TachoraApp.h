@@ -7,6 +7,7 @@
 #include "common/Result.h"
 #include "link/SerialPortDevice.h"
 
+#include <functional>
 #include <memory>
 
 class Clock;
@@ -16,6 +17,7 @@ class InstanceGuard;
 class PowerEvents;
 class SettingsState;
 class TraceLog;
+struct LiveReadings;
 
 class SerialLink;
 class AnswerFraming;
@@ -46,8 +48,9 @@ public:
     };
 
     // device: the serial device under the link; the real serial port when null.
+    // imitationRandom: the imitation's R(n); the platform's generator when empty.
     TachoraApp(Clock& clock, Paths paths, std::unique_ptr<SerialPortDevice> device = {},
-               QObject* parent = nullptr);
+               std::function<int(int)> imitationRandom = {}, QObject* parent = nullptr);
     ~TachoraApp() override;
 
     enum class StartResult { Running, SecondInstance };
@@ -71,18 +74,15 @@ public:
     void delayWithMessages(quint32 ms);
 
     bool testMode() const { return m_testMode; }
-    Clock& clock() { return m_clock; }
     DisplayState& display() { return *m_display; }
     SettingsState& settings() { return *m_settings; }
     ErrorReporter& errors() { return *m_errors; }
-    TraceLog& trace() { return *m_trace; }
     const Paths& paths() const { return m_paths; }
     SerialLink& link() { return *m_link; }
     AnswerFraming& framing() { return *m_framing; }
     PidPoller& poller() { return *m_poller; }
     AdapterConnection& connection() { return *m_connection; }
     TripLog& tripLog() { return *m_tripLog; }
-    TripSaver& tripSaver() { return *m_tripSaver; }
     TripComputer& trip() { return *m_trip; }
     TripStatistics& statistics() { return *m_statistics; }
     NeedleAnimation& needle() { return *m_needle; }
@@ -111,13 +111,14 @@ private:
     std::unique_ptr<InstanceGuard> m_guard;
     std::unique_ptr<PowerEvents> m_power;
     std::unique_ptr<SerialPortDevice> m_device;
+    std::unique_ptr<LiveReadings> m_readings;
+    std::unique_ptr<TripLog> m_tripLog;
+    std::unique_ptr<TripSaver> m_tripSaver;
+    std::unique_ptr<TripComputer> m_trip;
     std::unique_ptr<SerialLink> m_link;
     std::unique_ptr<AnswerFraming> m_framing;
     std::unique_ptr<PidPoller> m_poller;
     std::unique_ptr<AdapterConnection> m_connection;
-    std::unique_ptr<TripLog> m_tripLog;
-    std::unique_ptr<TripSaver> m_tripSaver;
-    std::unique_ptr<TripComputer> m_trip;
     std::unique_ptr<TripStatistics> m_statistics;
     std::unique_ptr<NeedleAnimation> m_needle;
     std::unique_ptr<Navigation> m_navigation;

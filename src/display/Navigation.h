@@ -16,14 +16,8 @@ public:
     static DisplayId normalPicture(Place place);
     static DisplayId highlightedPicture(Place place);
 
+    // A click on the place's normal picture.
     void click(Place place);
-
-    // The click handlers, named after the normal picture of their place.
-    void Image7Click() { click(Place::Main); }
-    void Image6Click() { click(Place::Statistics); }
-    void Image5Click() { click(Place::Sensors); }
-    void Image4Click() { click(Place::Fuel); }
-    void Image3Click() { click(Place::Settings); }
 
 private:
     DisplayState& m_display;

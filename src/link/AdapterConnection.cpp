@@ -17,71 +17,48 @@
 #include <exception>
 
 AdapterConnection::AdapterConnection(SerialLink& link, AnswerFraming& framing, PidPoller& poller,
-                                     SettingsState& settings, DisplayState& display,
-                                     TraceLog& trace, ErrorReporter& errors, Clock& clock,
-                                     QObject* parent)
-    : QObject(parent)
-    , m_link(link)
-    , m_framing(framing)
-    , m_poller(poller)
-    , m_settings(settings)
-    , m_display(display)
-    , m_trace(trace)
-    , m_errors(errors)
-    , m_clock(clock)
+                                     TripHooks& trip, SettingsState& settings,
+                                     DisplayState& display, TraceLog& trace, ErrorReporter& errors,
+                                     Clock& clock, QObject* parent)
+    : QObject(parent), m_link(link), m_framing(framing), m_poller(poller), m_trip(trip),
+      m_settings(settings), m_display(display), m_trace(trace), m_errors(errors), m_clock(clock)
 {
     m_timerIni.setInterval(kTimerIniMs);
-    connect(&m_timerIni, &QTimer::timeout, this, [this] { runHandler("TimerIni", [this] { TimerIniTimer(); }); });
+    connect(&m_timerIni, &QTimer::timeout, this,
+            [this] { runHandler([this] { TimerIniTimer(); }); });
 
     // A slow periodic check against the time of the last request or answer: restarting a
     // timer at every exchange would cost more than handling the answer itself.
     m_answerWatchdog.setInterval(kWatchdogCheckMs);
     connect(&m_answerWatchdog, &QTimer::timeout, this,
-            [this] { runHandler("answer watchdog", [this] { AnswerWatchdogTimer(); }); });
-    // The watchdog's tick serves the link quality too: no second clock read per exchange.
-    m_link.onSent = [this] {
-        armAnswerWatchdog();
-        m_quality.requestSent(m_lastActivity);
-    };
+            [this] { runHandler([this] { AnswerWatchdogTimer(); }); });
 
     // The reconnection pause runs on the event loop, so a long pause neither freezes the
     // window nor delays closing the program.
     m_pauseTimer.setSingleShot(true);
     m_pauseTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_pauseTimer, &QTimer::timeout, this,
-            [this] { runHandler("reconnection pause", [this] { reopenAfterPause(); }); });
+            [this] { runHandler([this] { reopenAfterPause(); }); });
 
     // The link quality figures are shown and exported once a second, from the start.
     m_qualityTimer.setInterval(kQualityShownMs);
     connect(&m_qualityTimer, &QTimer::timeout, this,
-            [this] { runHandler("link quality", [this] { showQuality(); }); });
+            [this] { runHandler([this] { showQuality(); }); });
     m_qualityTimer.start();
     showQuality();
 
-    m_link.onPortOpened = [this] { ApdComPort1PortOpen(); };
-    m_link.onData = [this](const QByteArray& bytes) {
-        runHandler("ApdComPort1TriggerAvail", [this, &bytes] { m_framing.receive(bytes); });
-    };
-    m_link.onDeviceFailed = [this](const QString& reason) {
-        runHandler("device failure", [this, &reason] { onDeviceFailed(reason); });
-    };
-
-    m_framing.onBatch = [this] {
-        m_link.lightLamp(SerialLink::Lamp::Port);
-        m_link.lightLamp(SerialLink::Lamp::Adapter);
-    };
-    m_framing.onAnswerReceived = [this](const QByteArray& received) {
-        // Counted afresh from every answer too: an answer that no request follows (one the
-        // cycle does not recognise) must not leave the link waiting for ever.
-        armAnswerWatchdog();
-        m_quality.answerReceived(m_lastActivity);
-        if (m_trace.isEnabled())
-            m_trace.writeLine(TraceLog::answerText(static_cast<int>(m_state), received));
-    };
-    m_framing.dispatch = [this] { AnswerDispatcher(); };
+    // The link's events; each is delivered directly, so it is handled before the device's
+    // event returns.
+    connect(&m_link, &SerialLink::dataReceived, this, [this](const QByteArray& bytes) {
+        runHandler([this, &bytes] { ApdComPort1TriggerAvail(bytes); });
+    });
+    connect(&m_link, &SerialLink::deviceFailed, this, [this](const QString& reason) {
+        runHandler([this, &reason] { onDeviceFailed(reason); });
+    });
+    connect(&m_link, &SerialLink::textSent, this, &AdapterConnection::onTextSent);
 }
 
-void AdapterConnection::runHandler(const char*, const std::function<void()>& body)
+void AdapterConnection::runHandler(const std::function<void()>& body)
 {
     // A handler stops at its failure and the user is told; nothing escapes into the event
     // loop.
@@ -103,6 +80,13 @@ void AdapterConnection::showQuality()
     m_display.setText(DisplayId::LinkReconnections, QString::number(f.reconnections));
 }
 
+void AdapterConnection::onTextSent()
+{
+    // The watchdog's tick serves the link quality too: no second clock read per exchange.
+    armAnswerWatchdog();
+    m_quality.requestSent(m_lastActivity.ms());
+}
+
 void AdapterConnection::openAtStartup()
 {
     m_state = LinkState::Reconnect;
@@ -114,10 +98,13 @@ void AdapterConnection::openAtStartup()
 
 Result<void> AdapterConnection::openPort()
 {
-    // The open runs the port-opened handler, whose first request may fail to go out: the
-    // port is as good as not open then.
+    // The port-opened handler's first request may fail to go out: the port is as good as not
+    // open then.
+    if (Result<void> opened = m_link.open(); !opened)
+        return opened;
     try {
-        return m_link.open();
+        ApdComPort1PortOpen();
+        return {};
     } catch (const std::exception& e) {
         return Failure(QString::fromUtf8(e.what()));
     }
@@ -149,7 +136,7 @@ Result<void> AdapterConnection::ComPortBaudChange()
         return Failure(baud.error());
     m_settings.setPort(m_settings.port().withBaud(*baud));
 
-    runHandler("ComPortBaudChange", [this] {
+    runHandler([this] {
         // The trip so far belongs to the old port: it is written before the port changes.
         leavePolling();
         endRunningTrip();
@@ -187,9 +174,24 @@ void AdapterConnection::ApdComPort1PortOpen()
     m_state = LinkState::WaitAdapter;
     m_link.lightLamp(SerialLink::Lamp::Port);
     m_link.sendText(QByteArrayLiteral("atz\r"));
-    if (m_trip)
-        m_trip->portOpened();
+    m_trip.portOpened();
     m_poller.readings().instantConsumption = 0.0;
+}
+
+void AdapterConnection::ApdComPort1TriggerAvail(const QByteArray& bytes)
+{
+    // Every batch, an empty one too, lights the port and adapter lamps.
+    m_link.lightLamp(SerialLink::Lamp::Port);
+    m_link.lightLamp(SerialLink::Lamp::Adapter);
+    if (!m_framing.receive(bytes))
+        return;
+    // Counted afresh from every answer too: an answer that no request follows (one the cycle
+    // does not recognise) must not leave the link waiting for ever.
+    armAnswerWatchdog();
+    m_quality.answerReceived(m_lastActivity.ms());
+    if (m_trace.isEnabled())
+        m_trace.writeLine(TraceLog::answerText(static_cast<int>(m_state), m_framing.received()));
+    AnswerDispatcher();
 }
 
 void AdapterConnection::TimerIniTimer()
@@ -218,7 +220,7 @@ void AdapterConnection::reconnectBlock()
         // The adapter gets the pause to settle before the port opens again. The pause timer
         // ends it on time; a tick that finds it over (or a pause of 0) opens at once.
         m_pausing = true;
-        m_pauseStart = m_clock.tickMs();
+        m_pauseStart = m_clock.tick();
         const int pause = std::max(0, int(m_settings.pauseMs()));
         if (pause > 0) {
             m_pauseTimer.start(pause);
@@ -233,10 +235,11 @@ void AdapterConnection::reopenAfterPause()
     if (!m_pausing || m_state != LinkState::Reconnect)
         return;
     const quint32 pause = quint32(std::max(0, int(m_settings.pauseMs())));
-    if (quint32(m_clock.tickMs() - m_pauseStart) < pause) {
+    const quint32 paused = m_clock.tick().msSince(m_pauseStart);
+    if (paused < pause) {
         // A timer may run a little early by the clock: finish the rest of the pause.
         if (!m_pauseTimer.isActive())
-            m_pauseTimer.start(int(pause - quint32(m_clock.tickMs() - m_pauseStart)));
+            m_pauseTimer.start(int(pause - paused));
         return;
     }
     m_pausing = false;
@@ -324,16 +327,15 @@ void AdapterConnection::handleErrorAnswer(bool timerFirst)
 
 void AdapterConnection::leavePolling()
 {
-    if (m_trip)
-        m_trip->pollingStopped();
+    m_trip.pollingStopped();
 }
 
 void AdapterConnection::endRunningTrip()
 {
     m_continueTrip = false;
-    if (m_trip && m_trip->tripActive() && m_trip->fuelUsed() > 0.0) {
-        m_trip->endTrip();
-        m_trip->setTripActive(false);
+    if (m_trip.tripActive() && m_trip.fuelUsed() > 0.0) {
+        m_trip.endTrip();
+        m_trip.setTripActive(false);
     }
 }
 
@@ -379,7 +381,7 @@ int AdapterConnection::answerTimeoutMs() const
 
 void AdapterConnection::armAnswerWatchdog()
 {
-    m_lastActivity = m_clock.tickMs();
+    m_lastActivity = m_clock.tick();
     m_watching = m_state != LinkState::Reconnect;
     if (m_watching && !m_answerWatchdog.isActive())
         m_answerWatchdog.start();
@@ -391,11 +393,11 @@ void AdapterConnection::AnswerWatchdogTimer()
         m_answerWatchdog.stop();
         return;
     }
-    if (quint32(m_clock.tickMs() - m_lastActivity) < quint32(answerTimeoutMs()))
+    if (m_clock.tick().msSince(m_lastActivity) < quint32(answerTimeoutMs()))
         return;
     // The event loop may have been held (a slow host, a blocking pause): read what waits at
     // the port before deciding the adapter is gone.
-    const quint32 lastActivity = m_lastActivity;
+    const Tick lastActivity = m_lastActivity;
     const quint64 before = m_link.bytesRead();
     m_link.pollDevice();
     if (m_lastActivity != lastActivity)
@@ -411,9 +413,9 @@ void AdapterConnection::AnswerWatchdogTimer()
     const bool wasPolling = m_state == LinkState::Polling;
     leavePolling();
     m_state = LinkState::Reconnect;
-    if (wasPolling && m_trip && m_trip->tripActive() && !m_continueTrip) {
+    if (wasPolling && m_trip.tripActive() && !m_continueTrip) {
         m_continueTrip = true;
-        m_stallTick = m_clock.tickMs();
+        m_stallTick = m_clock.tick();
     }
     enableTimerIni();
 }
@@ -435,17 +437,15 @@ void AdapterConnection::startPolling()
     m_state = LinkState::Polling;
     m_poller.sendPid(QByteArrayLiteral("0F"));
     m_framing.lastAnswer().clear();
-    if (!m_trip)
-        return;
-    const bool continues = m_continueTrip && m_trip->tripActive()
-                           && quint32(m_clock.tickMs() - m_stallTick) < kStallContinuesTripMs;
+    const bool continues = m_continueTrip && m_trip.tripActive() &&
+                           m_clock.tick().msSince(m_stallTick) < kStallContinuesTripMs;
     if (continues) {
         m_continueTrip = false;
-        m_trip->continueTrip();
+        m_trip.continueTrip();
         return;
     }
     // A stall that lasted too long: the trip so far is written before the new one starts.
     if (m_continueTrip)
         endRunningTrip();
-    m_trip->startTrip();
+    m_trip.startTrip();
 }

@@ -3,6 +3,7 @@
 #include "common/Result.h"
 #include "link/LinkQuality.h"
 #include "link/LinkState.h"
+#include "platform/Tick.h"
 
 #include <QObject>
 #include <QTimer>
@@ -22,7 +23,8 @@ class TripHooks;
 // Brings the link from a closed port to polling and back whenever something goes wrong.
 // The initialisation timer does what needs no answer (reopen the port, send the protocol
 // commands, probe the ECU); the answers move the state on through the dispatcher. Error
-// answers, and a device that fails while open, send it back to Reconnect.
+// answers, and a device that fails while open, send it back to Reconnect. It handles the
+// link's data and failure events and tells the trip computer where the link's flow needs it.
 class AdapterConnection : public QObject
 {
     Q_OBJECT
@@ -34,11 +36,9 @@ public:
     // The lasting condition that says why the port is not open.
     static constexpr const char* kPortCondition = "serial-port";
 
-    AdapterConnection(SerialLink& link, AnswerFraming& framing, PidPoller& poller,
+    AdapterConnection(SerialLink& link, AnswerFraming& framing, PidPoller& poller, TripHooks& trip,
                       SettingsState& settings, DisplayState& display, TraceLog& trace,
                       ErrorReporter& errors, Clock& clock, QObject* parent = nullptr);
-
-    void setTripHooks(TripHooks* hooks) { m_trip = hooks; }
 
     // How long an answer may take before the adapter counts as gone: an adapter that falls
     // silent, or an answer the cycle does not recognise, would otherwise stop the link for
@@ -98,6 +98,8 @@ public:
     // (no answer, no byte waiting at the port) came back within the state's limit.
     void AnswerWatchdogTimer();
     void ApdComPort1PortOpen();
+    // A batch of bytes from the port: lamps, framing, trace, and the dispatcher for an answer.
+    void ApdComPort1TriggerAvail(const QByteArray& bytes);
     void AnswerDispatcher();
 
 Q_SIGNALS:
@@ -114,32 +116,34 @@ private:
     void reopenAfterPause();
     void startPolling();
     void onDeviceFailed(const QString& reason);
+    void onTextSent();
+    // Opens the port and runs the port-opened handler; fails when either fails.
     Result<void> openPort();
     void portUnavailable(const QString& reason);
     void armAnswerWatchdog();
     int answerTimeoutMs() const;
-    void runHandler(const char* name, const std::function<void()>& body);
+    void runHandler(const std::function<void()>& body);
     void showQuality();
 
     SerialLink& m_link;
     AnswerFraming& m_framing;
     PidPoller& m_poller;
+    TripHooks& m_trip;
     SettingsState& m_settings;
     DisplayState& m_display;
     TraceLog& m_trace;
     ErrorReporter& m_errors;
     Clock& m_clock;
-    TripHooks* m_trip = nullptr;
 
     LinkState m_state = LinkState::Reconnect;
     QTimer m_timerIni;
     QTimer m_answerWatchdog;
     QTimer m_pauseTimer;
-    quint32 m_pauseStart = 0;
+    Tick m_pauseStart;
     bool m_pausing = false;
     bool m_continueTrip = false;
-    quint32 m_stallTick = 0;
-    quint32 m_lastActivity = 0;
+    Tick m_stallTick;
+    Tick m_lastActivity;
     bool m_watching = false;
     AnswerTimeouts m_timeouts;
     int m_initLineIndex = 0;

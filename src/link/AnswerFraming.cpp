@@ -1,23 +1,9 @@
 #include "link/AnswerFraming.h"
 
-namespace {
-
-// Empties the buffer when the dispatch is done, also when it was left by an exception, so a
-// failed handler never glues its answer to the next one.
-struct ClearOnExit
+bool AnswerFraming::receive(const QByteArray& batch)
 {
-    QByteArray& buffer;
-    ~ClearOnExit() { buffer.clear(); }
-};
-
-} // namespace
-
-void AnswerFraming::receive(const QByteArray& batch)
-{
-    if (onBatch)
-        onBatch();
     if (batch.isEmpty())
-        return;
+        return false;
 
     for (char c : batch) {
         if (static_cast<unsigned char>(c) >= 0x20)
@@ -27,14 +13,14 @@ void AnswerFraming::receive(const QByteArray& batch)
         m_rxBuffer.remove(0, m_rxBuffer.size() - kMaxBuffer);
 
     if (batch.back() != '>')
-        return;
+        return false;
 
-    ClearOnExit clear{m_rxBuffer};
     ++m_answers;
-    if (onAnswerReceived)
-        onAnswerReceived(m_rxBuffer);
+    // The buffer is empty before the answer is handled, so a handler that fails never glues
+    // its answer to the next one.
+    m_received.swap(m_rxBuffer);
+    m_rxBuffer.clear();
     // The last character of the batch is the prompt and was kept.
-    m_lastAnswer = m_rxBuffer.left(m_rxBuffer.size() - 1);
-    if (dispatch)
-        dispatch();
+    m_lastAnswer = m_received.left(m_received.size() - 1);
+    return true;
 }

@@ -2,8 +2,6 @@
 
 #include <QByteArray>
 
-#include <functional>
-
 // Collects the adapter's characters into answers, one per prompt ">". Control characters
 // are dropped, everything from 0x20 up (0x80..0xFF included) is kept. An answer is complete
 // only when the last character of a batch is the prompt; a ">" inside a batch is an ordinary
@@ -13,25 +11,24 @@ class AnswerFraming
 public:
     static constexpr qsizetype kMaxBuffer = 4096;
 
-    // Called for every batch before anything else (the lamps).
-    std::function<void()> onBatch;
-    // Called with the buffer, prompt included, before the prompt is removed (the trace).
-    std::function<void(const QByteArray&)> onAnswerReceived;
-    // The dispatcher: reads and may clear lastAnswer().
-    std::function<void()> dispatch;
-
-    void receive(const QByteArray& batch);
+    // Takes one batch; true when it completed an answer. Then received() holds the answer as
+    // it came, prompt included, lastAnswer() the same without the prompt, and the buffer is
+    // empty for the next one.
+    bool receive(const QByteArray& batch);
     // The port was opened anew: what an earlier session left unfinished is not part of the
     // first answer of this one.
     void dropPartialAnswer() { m_rxBuffer.clear(); }
 
     const QByteArray& rxBuffer() const { return m_rxBuffer; }
+    const QByteArray& received() const { return m_received; }
+    // The dispatcher reads it and may clear it.
     QByteArray& lastAnswer() { return m_lastAnswer; }
     const QByteArray& lastAnswer() const { return m_lastAnswer; }
     quint64 answerCount() const { return m_answers; }
 
 private:
     QByteArray m_rxBuffer;
+    QByteArray m_received;
     QByteArray m_lastAnswer;
     quint64 m_answers = 0;
 };

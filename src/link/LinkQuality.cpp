@@ -15,9 +15,9 @@ void LinkQuality::requestSent(quint32 tick)
 {
     if (!m_started) {
         m_started = true;
-        m_firstTick = tick;
+        m_firstTick = Tick(tick);
     }
-    m_requestTick = tick;
+    m_requestTick = Tick(tick);
     m_waiting = true;
 }
 
@@ -28,7 +28,7 @@ void LinkQuality::answerReceived(quint32 tick)
     if (!m_waiting)
         return;
     m_waiting = false;
-    const quint32 ms = tick - m_requestTick;
+    const quint32 ms = Tick(tick).msSince(m_requestTick);
     ++bucket.timed;
     bucket.totalMs += ms;
     bucket.worstMs = std::max(bucket.worstMs, ms);
@@ -55,7 +55,7 @@ LinkQuality::Figures LinkQuality::figures(quint32 now) const
         f.worstAnswerMs = std::max(f.worstAnswerMs, bucket.worstMs);
     }
     // The window reaches back 10 s, or to the first request while the link is younger.
-    const quint32 span = std::clamp<quint32>(now - m_firstTick, 1, kWindowMs);
+    const quint32 span = std::clamp<quint32>(Tick(now).msSince(m_firstTick), 1, kWindowMs);
     f.exchangesPerSecond = double(exchanges) * 1000.0 / span;
     if (timed > 0)
         f.meanAnswerMs = double(totalMs) / double(timed);

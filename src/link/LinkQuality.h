@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Tick.h"
+
 #include <QtGlobal>
 
 #include <array>
@@ -48,10 +50,10 @@ private:
     Bucket& bucketAt(quint32 tick);
 
     std::array<Bucket, kBuckets> m_buckets{};
-    quint32 m_requestTick = 0;
+    Tick m_requestTick;
     bool m_waiting = false;
     bool m_started = false;
-    quint32 m_firstTick = 0;
+    Tick m_firstTick;
     quint64 m_errors = 0;
     quint64 m_reconnections = 0;
 };

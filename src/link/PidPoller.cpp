@@ -25,13 +25,10 @@ qint32 wrapSub(qint32 value, qint32 sub)
 
 } // namespace
 
-PidPoller::PidPoller(SerialLink& link, SettingsState& settings, DisplayState& display,
-                     Clock& clock, QObject* parent)
-    : QObject(parent)
-    , m_link(link)
-    , m_settings(settings)
-    , m_display(display)
-    , m_clock(clock)
+PidPoller::PidPoller(SerialLink& link, LiveReadings& readings, TripHooks& trip,
+                     SettingsState& settings, DisplayState& display, Clock& clock, QObject* parent)
+    : QObject(parent), m_link(link), m_readings(readings), m_trip(trip), m_settings(settings),
+      m_display(display), m_clock(clock)
 {
 }
 
@@ -144,8 +141,7 @@ void PidPoller::decodeVehicleSpeed(QByteArray& answer)
     m_readings.vehicleSpeed = speed;
     m_display.setText(DisplayId::LabelSpeed, QString::number(speed));
     answer.clear();
-    if (m_trip)
-        m_trip->processSpeedSample(sampleTime, speed);
+    m_trip.processSpeedSample(sampleTime, speed);
     sendPid(m_settings.mapMaf() == SettingsState::kMap ? QByteArrayLiteral("0B")
                                                        : QByteArrayLiteral("10"));
 }
@@ -164,8 +160,7 @@ void PidPoller::decodeManifoldPressure(QByteArray& answer)
     else
         sendPid(QByteArrayLiteral("0C"));
     // The next request is on its way; the model computes while the adapter works.
-    if (m_trip)
-        m_trip->updateFuelModel();
+    m_trip.updateFuelModel();
 }
 
 void PidPoller::decodeAirFlow(QByteArray& answer)
@@ -178,8 +173,7 @@ void PidPoller::decodeAirFlow(QByteArray& answer)
         sendPid(QByteArrayLiteral("05"));
     else
         sendPid(QByteArrayLiteral("0C"));
-    if (m_trip)
-        m_trip->updateFuelModel();
+    m_trip.updateFuelModel();
 }
 
 void PidPoller::decodeIntakeAir(QByteArray& answer)

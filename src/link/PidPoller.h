@@ -11,9 +11,9 @@ class SerialLink;
 class SettingsState;
 class TripHooks;
 
-// The reading cycle: each recognised answer is decoded, shown, handed to the trip computer
-// where it needs it, and followed by exactly one request. No timer paces it; an answer that
-// is not recognised stops it until the connection enters polling again.
+// The reading cycle: each recognised answer is decoded into the live readings, shown, handed
+// to the trip computer where it needs it, and followed by exactly one request. No timer paces
+// it; an answer that is not recognised stops it until the connection enters polling again.
 class PidPoller : public QObject
 {
     Q_OBJECT
@@ -22,10 +22,8 @@ public:
     enum class Reading { None, EngineSpeed, VehicleSpeed, ManifoldPressure, AirFlow, IntakeAir,
                          Coolant, Voltage };
 
-    PidPoller(SerialLink& link, SettingsState& settings, DisplayState& display, Clock& clock,
-              QObject* parent = nullptr);
-
-    void setTripHooks(TripHooks* hooks) { m_trip = hooks; }
+    PidPoller(SerialLink& link, LiveReadings& readings, TripHooks& trip, SettingsState& settings,
+              DisplayState& display, Clock& clock, QObject* parent = nullptr);
 
     // Which reading an answer holds, by the first marker found in the fixed order.
     static Reading recognise(const QByteArray& answer);
@@ -63,11 +61,11 @@ private:
     qint32 dataValue(const QByteArray& answer, int dataBytes) const;
 
     SerialLink& m_link;
+    LiveReadings& m_readings;
+    TripHooks& m_trip;
     SettingsState& m_settings;
     DisplayState& m_display;
     Clock& m_clock;
-    TripHooks* m_trip = nullptr;
-    LiveReadings m_readings;
     int m_pollCounter = 0;
     quint64 m_requests = 0;
 };

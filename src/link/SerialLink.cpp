@@ -44,8 +44,6 @@ Result<void> SerialLink::open()
     if (Result<void> opened = m_device.open(device, m_settings.linkPort().baud()); !opened)
         return opened;
     m_open = true;
-    if (onPortOpened)
-        onPortOpened();
     return {};
 }
 
@@ -77,8 +75,7 @@ void SerialLink::sendText(const QByteArray& text)
     if (const Result<void> written = m_device.write(text); !written)
         throw LinkError(written.error());
     m_bytesWritten += quint64(text.size());
-    if (onSent)
-        onSent();
+    Q_EMIT textSent();
 }
 
 DisplayId SerialLink::lampId(Lamp lamp)
@@ -121,8 +118,7 @@ void SerialLink::onReadyRead()
         return;
     const QByteArray bytes = m_device.readAll();
     m_bytesRead += quint64(bytes.size());
-    if (onData)
-        onData(bytes);
+    Q_EMIT dataReceived(bytes);
 }
 
 void SerialLink::onFailed(const QString& reason)
@@ -132,6 +128,5 @@ void SerialLink::onFailed(const QString& reason)
     // Bytes still buffered from a failed device are dropped: answering them would write to
     // a port that is gone. The connection starts again from the reset anyway.
     close();
-    if (onDeviceFailed)
-        onDeviceFailed(reason);
+    Q_EMIT deviceFailed(reason);
 }

@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class DisplayState;
 class PortSetting;
 class SerialPortDevice;
@@ -17,8 +15,9 @@ enum class DisplayId : int;
 
 // The one serial port to the adapter and its three lamps. The port and its rate are its own
 // configuration (the settings' link port), taken at the next open.
-// Opening runs the port-opened handler before open() returns, closing runs the port-closed
-// handler; received bytes go to the data handler on the event loop.
+// Its signals are delivered directly: textSent before sendText() returns, dataReceived and
+// deviceFailed from the device's events. Opening runs nothing: the connection that opens the
+// port runs its port-opened handler itself.
 class SerialLink : public QObject
 {
     Q_OBJECT
@@ -29,18 +28,9 @@ public:
     SerialLink(SerialPortDevice& device, SettingsState& settings, DisplayState& display,
                TraceLog& trace, QObject* parent = nullptr);
 
-    // Handlers, set by the connection.
-    std::function<void()> onPortOpened;
-    std::function<void(const QByteArray&)> onData;
-    // The open device failed (unplugged, I/O error).
-    std::function<void(const QString&)> onDeviceFailed;
-    // A text went out to the adapter.
-    std::function<void()> onSent;
-
     // Sets the port and rate the next open takes.
     void configure(const PortSetting& port);
-    // Fails when the port cannot be opened; then the port stays closed. The port-opened
-    // handler runs before it returns, and what it throws goes to the caller.
+    // Fails when the port cannot be opened; then the port stays closed.
     Result<void> open();
     // Closing a closed port does nothing.
     void close();
@@ -64,6 +54,14 @@ public:
 
     quint64 bytesWritten() const { return m_bytesWritten; }
     quint64 bytesRead() const { return m_bytesRead; }
+
+Q_SIGNALS:
+    // A batch of bytes came from the adapter (an empty batch too).
+    void dataReceived(const QByteArray& bytes);
+    // The open device failed (unplugged, I/O error); the port is closed already.
+    void deviceFailed(const QString& reason);
+    // A text went out to the adapter.
+    void textSent();
 
 private:
     void onReadyRead();

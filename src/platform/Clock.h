@@ -1,16 +1,19 @@
 #pragma once
 
+#include "platform/Tick.h"
+
 #include <QDateTime>
 #include <QtGlobal>
 
 // The one source of time: the 32-bit millisecond tick counter (wraps after about 49.7 days;
-// take differences as quint32), the local date-time, and the blocking sleep. Tests inject a
+// differences are taken by Tick), the local date-time, and the blocking sleep. Tests inject a
 // clock of their own to stand just before the wrap or to cross midnight.
 class Clock
 {
 public:
     virtual ~Clock() = default;
     virtual quint32 tickMs() const = 0;
+    Tick tick() const { return Tick(tickMs()); }
     virtual QDateTime now() const = 0;
     // Blocks the calling thread; no events are processed meanwhile.
     virtual void sleepMs(int ms) = 0;

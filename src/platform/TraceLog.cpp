@@ -50,7 +50,7 @@ QByteArray TraceLog::closedText()
 Result<void> TraceLog::create()
 {
     const QString name = m_clock.now().toString(QStringLiteral("ddMMyy_HHmmss")) + QStringLiteral(".tst");
-    m_startTick = m_clock.tickMs();
+    m_startTick = m_clock.tick();
     const QString path = QDir(m_directory).filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -58,7 +58,8 @@ Result<void> TraceLog::create()
             QStringLiteral("Cannot create the trace file %1: %2").arg(path, file.errorString()));
     m_path = path;
     m_enabled = true;
-    const QByteArray line = QByteArray::number(quint32(m_clock.tickMs() - m_startTick)) + startText() + "\r\n";
+    const QByteArray line =
+        QByteArray::number(m_clock.tick().msSince(m_startTick)) + startText() + "\r\n";
     file.write(line);
     file.close();
     return {};
@@ -71,7 +72,7 @@ void TraceLog::writeLine(const QByteArray& text)
     QFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    const quint32 elapsed = m_clock.tickMs() - m_startTick;
+    const quint32 elapsed = m_clock.tick().msSince(m_startTick);
     file.write(QByteArray::number(elapsed) + text + "\r\n");
     file.close();
 }

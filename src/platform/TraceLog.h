@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
+#include "platform/Tick.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,7 +11,7 @@ class Clock;
 // The diagnostic trace of a run started with "test": one file "ddmmyy_hhmmss.tst" in the
 // working directory, one line per event, each line opened, appended and closed at once so it
 // is on disk before the caller goes on. A line is the milliseconds since the trace was
-// created (unsigned 32-bit difference of the tick counter), the event text, CR LF; texts are
+// created (across a wrap of the tick counter), the event text, CR LF; texts are
 // Windows-1251. A failing append is ignored: the trace never disturbs the link.
 class TraceLog
 {
@@ -39,6 +40,6 @@ private:
     Clock& m_clock;
     QString m_directory;
     QString m_path;
-    quint32 m_startTick = 0;
+    Tick m_startTick;
     bool m_enabled = false;
 };

@@ -33,7 +33,7 @@ void SettingsState::setVd(const QString& text)
     if (text == m_vd)
         return;
     m_vd = text;
-    emit vdChanged(m_vd);
+    Q_EMIT vdChanged(m_vd);
 }
 
 const SpinEdit& SettingsState::spinEdit(Spin which) const
@@ -61,16 +61,16 @@ void SettingsState::emitSpinChanged(Spin which)
     const double value = spinEdit(which).value();
     switch (which) {
     case Spin::Kor:
-        emit korChanged(value);
+        Q_EMIT korChanged(value);
         break;
     case Spin::FuelTank:
-        emit fuelTankChanged(value);
+        Q_EMIT fuelTankChanged(value);
         break;
     case Spin::KSpeed:
-        emit kSpeedChanged(value);
+        Q_EMIT kSpeedChanged(value);
         break;
     case Spin::Progrev:
-        emit progrevChanged(value);
+        Q_EMIT progrevChanged(value);
         break;
     }
 }
@@ -104,7 +104,7 @@ void SettingsState::setMapMaf(int index)
     if (index < 0 || index >= mapMafItems().size() || index == m_mapMaf)
         return;
     m_mapMaf = index;
-    emit mapMafChanged(m_mapMaf);
+    Q_EMIT mapMafChanged(m_mapMaf);
 }
 
 QString SettingsState::comboBoxProtokolText() const
@@ -117,7 +117,7 @@ void SettingsState::setComboBoxProtokol(int index)
     if (index < 0 || index >= comboBoxProtokolItems().size() || index == m_comboBoxProtokol)
         return;
     m_comboBoxProtokol = index;
-    emit comboBoxProtokolChanged(m_comboBoxProtokol);
+    Q_EMIT comboBoxProtokolChanged(m_comboBoxProtokol);
 }
 
 void SettingsState::setFastPulling(bool checked)
@@ -125,7 +125,7 @@ void SettingsState::setFastPulling(bool checked)
     if (checked == m_fastPulling)
         return;
     m_fastPulling = checked;
-    emit fastPullingChanged(m_fastPulling);
+    Q_EMIT fastPullingChanged(m_fastPulling);
 }
 
 void SettingsState::setToyota21(bool checked)
@@ -133,39 +133,21 @@ void SettingsState::setToyota21(bool checked)
     if (checked == m_toyota21)
         return;
     m_toyota21 = checked;
-    emit toyota21Changed(m_toyota21);
+    Q_EMIT toyota21Changed(m_toyota21);
 }
 
 void SettingsState::setPort(const PortSetting& port)
 {
-    if (port == m_port)
-        return;
     m_port = port;
-    emit portChanged();
 }
 
-void SettingsState::setPauseMs(qint32 ms)
-{
-    if (ms == m_pauseMs)
-        return;
-    m_pauseMs = ms;
-    emit pauseMsChanged(m_pauseMs);
-}
-
-void SettingsState::setLinkPort(const PortSetting& port)
-{
-    if (port == m_linkPort)
-        return;
-    m_linkPort = port;
-    emit linkPortChanged();
-}
 
 void SettingsState::setComPortNumText(const QString& text)
 {
     if (text == m_comPortNumText)
         return;
     m_comPortNumText = text;
-    emit comPortTextsChanged();
+    Q_EMIT comPortTextsChanged();
 }
 
 void SettingsState::setComPortBaudText(const QString& text)
@@ -173,7 +155,7 @@ void SettingsState::setComPortBaudText(const QString& text)
     if (text == m_comPortBaudText)
         return;
     m_comPortBaudText = text;
-    emit comPortTextsChanged();
+    Q_EMIT comPortTextsChanged();
 }
 
 void SettingsState::setComPortNumItems(const QStringList& items)
@@ -181,7 +163,7 @@ void SettingsState::setComPortNumItems(const QStringList& items)
     if (items == m_comPortNumItems)
         return;
     m_comPortNumItems = items;
-    emit comPortItemsChanged();
+    Q_EMIT comPortItemsChanged();
 }
 
 void SettingsState::setComPortBaudItems(const QStringList& items)
@@ -189,21 +171,10 @@ void SettingsState::setComPortBaudItems(const QStringList& items)
     if (items == m_comPortBaudItems)
         return;
     m_comPortBaudItems = items;
-    emit comPortItemsChanged();
-}
-
-void SettingsState::setListBox1(const QStringList& commands)
-{
-    if (commands == m_listBox1)
-        return;
-    m_listBox1 = commands;
-    emit listBox1Changed();
+    Q_EMIT comPortItemsChanged();
 }
 
 void SettingsState::appendToListBox1(const QStringList& commands)
 {
-    if (commands.isEmpty())
-        return;
     m_listBox1 += commands;
-    emit listBox1Changed();
 }

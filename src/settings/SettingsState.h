@@ -9,7 +9,8 @@
 
 // The settings as the settings page's editors hold them, together with the serial port
 // component's configuration and the custom init command list. The page and the program's
-// logic both read and write it here; every setter signals only a real change.
+// logic both read and write it here; a setter of what an editor shows signals only a real
+// change.
 //
 // Nothing here reopens the port or touches a device: the port texts set here are
 // programmatic sets, told apart from the user's edits by the layer that owns the port.
@@ -78,12 +79,12 @@ public:
 
     // The wait before the port is reopened, in milliseconds.
     qint32 pauseMs() const { return m_pauseMs; }
-    void setPauseMs(qint32 ms);
+    void setPauseMs(qint32 ms) { m_pauseMs = ms; }
 
     // The serial port component's own configuration: what the link opens, and what the
     // settings file is saved from.
     const PortSetting& linkPort() const { return m_linkPort; }
-    void setLinkPort(const PortSetting& port);
+    void setLinkPort(const PortSetting& port) { m_linkPort = port; }
 
     // The texts and items of the two editable port combo boxes: as the user typed them, or
     // as the program set them.
@@ -98,7 +99,7 @@ public:
 
     // ListBox1: the custom init commands, sent as they are.
     QStringList listBox1() const { return m_listBox1; }
-    void setListBox1(const QStringList& commands);
+    void setListBox1(const QStringList& commands) { m_listBox1 = commands; }
     void appendToListBox1(const QStringList& commands);
 
 Q_SIGNALS:
@@ -111,12 +112,8 @@ Q_SIGNALS:
     void comboBoxProtokolChanged(int index);
     void fastPullingChanged(bool checked);
     void toyota21Changed(bool checked);
-    void portChanged();
-    void pauseMsChanged(qint32 ms);
-    void linkPortChanged();
     void comPortTextsChanged();
     void comPortItemsChanged();
-    void listBox1Changed();
 
 private:
     SpinEdit& spinEditRef(Spin which);

@@ -6,6 +6,7 @@
 #include "link/LiveReadings.h"
 #include "settings/SettingsState.h"
 #include "trip/TripTotals.h"
+#include "trip/TripUnits.h"
 
 #include <optional>
 
@@ -20,8 +21,6 @@ constexpr int kReferenceTemp = 20;            // °C
 constexpr double kFuelFlowDivisor = 122.22;   // g/s of air -> ml/h of fuel, with 10 x 3600
 constexpr double kConsumptionDivisor = 11172; // instantaneous l/100 km
 constexpr quint32 kLongestInterval = 2400;    // ms; a longer gap between samples counts no fuel
-constexpr double kMsPerHour = 3600000;
-constexpr int kMovingAbove = 2;   // km/h
 constexpr double kOffScale = 100; // l/100 km shown as ">>>"
 
 QString offScaleText()
@@ -103,10 +102,11 @@ void FuelModel::UpdateFuelModel()
     // The first sample after the port opened has the whole tick count as its interval, so
     // it counts nothing.
     if (m_totals.sampleInterval < kLongestInterval) {
-        const double burnt = (fuelFlow / 1000) * m_totals.sampleInterval / kMsPerHour;
+        const double burnt =
+            (fuelFlow / 1000) * m_totals.sampleInterval / double(TripUnits::kMsPerHour);
         m_totals.fuelUsed += burnt;
         m_totals.fuelInTank -= burnt;
-        if (speed > kMovingAbove)
+        if (speed > TripUnits::kMovingAboveKmh)
             m_totals.fuelUsedMoving += burnt;
         m_display.setText(DisplayId::LabelTopl, NumberFormat::fixed(m_totals.fuelUsed, 2));
         if (currentTripShown)

@@ -3,10 +3,12 @@
 #include "common/NumberFormat.h"
 #include "display/DisplayState.h"
 #include "platform/Clock.h"
+#include "platform/Tick.h"
 #include "settings/SettingsState.h"
 #include "trip/TripLogConversion.h"
 #include "trip/TripRecordSink.h"
 #include "trip/TripTotals.h"
+#include "trip/TripUnits.h"
 
 #include <QTime>
 
@@ -14,9 +16,10 @@
 
 namespace {
 
-constexpr double kMsPerHour = 3600000;
-constexpr qint64 kMsPerDay = 86400000;
-constexpr int kMovingAbove = 2;            // km/h
+using TripUnits::kMovingAboveKmh;
+using TripUnits::kMsPerDay;
+using TripUnits::kMsPerHour;
+
 constexpr double kFuelUsedToRecord = 0.01; // l; a trip that used this or less leaves no record
 constexpr double kTankReserve = 0.9;       // the distance to empty holds back a tenth of the tank
 
@@ -38,18 +41,12 @@ bool TripAccounting::currentTripShown() const
     return m_display.index(DisplayId::RadioGroup1) == 0;
 }
 
-void TripAccounting::resetMaxSpeedSent()
-{
-    if (onMaxSpeedSentReset)
-        onMaxSpeedSentReset();
-}
-
 void TripAccounting::RestoreTank(double litresInTank)
 {
     m_totals.movingTimeMs = 0;
     m_totals.fuelUsedMoving = 0;
     m_totals.maxSpeed = 0;
-    resetMaxSpeedSent();
+    Q_EMIT maxSpeedSentReset();
     m_totals.fuelInTank = litresInTank;
     m_display.setTankValue(litresInTank);
     // The edit signals only a change of its text; the level is due at start-up either way.
@@ -84,7 +81,7 @@ void TripAccounting::PollingStopped()
 void TripAccounting::ResetTripDisplay()
 {
     m_totals.maxSpeed = 0;
-    resetMaxSpeedSent();
+    Q_EMIT maxSpeedSentReset();
     // The moving fuel, the moving time, the tank and the instantaneous consumption stay.
     m_totals.distance = 0;
     m_totals.fuelUsed = 0;
@@ -134,7 +131,7 @@ void TripAccounting::EndTrip()
     m_display.setText(DisplayId::LabelRPM, QStringLiteral("0"));
     m_display.setValue(DisplayId::GaugeRPM, 0);
     m_totals.maxSpeed = 0;
-    resetMaxSpeedSent();
+    Q_EMIT maxSpeedSentReset();
     m_totals.distance = 0;
     m_totals.fuelUsed = 0;
     m_totals.averageSpeed = 0;
@@ -156,16 +153,15 @@ void TripAccounting::ProcessSpeedSample(quint32 sampleTime, int speed)
     if (currentTrip)
         m_display.setText(DisplayId::LabelSpeedMax, maxText);
 
-    // Unsigned 32-bit: right across a wrap of the tick counter. After the port opened the
-    // previous time is 0, so the interval is the whole tick count and the fuel model counts
-    // nothing for it either.
+    // Right across a wrap of the tick counter. After the port opened the previous time is 0,
+    // so the interval is the whole tick count and the fuel model counts nothing for it either.
     m_totals.sampleTime = sampleTime;
-    m_totals.sampleInterval = sampleTime - m_totals.previousSampleTime;
+    m_totals.sampleInterval = Tick(sampleTime).msSince(Tick(m_totals.previousSampleTime));
     m_display.setText(DisplayId::Label3, QString::number(m_totals.sampleInterval));
 
     // The new speed is applied to the whole interval since the previous sample.
     if (m_totals.previousSampleTime != 0)
-        m_totals.distance += speed * (m_totals.sampleInterval / kMsPerHour);
+        m_totals.distance += speed * (m_totals.sampleInterval / double(kMsPerHour));
     m_totals.previousSampleTime = sampleTime;
 
     const QString distanceText = NumberFormat::fixed(m_totals.distance, 1);
@@ -182,7 +178,7 @@ void TripAccounting::ProcessSpeedSample(quint32 sampleTime, int speed)
         QTime::fromMSecsSinceStartOfDay(int(timeOfDayMs)).toString(QStringLiteral("hh:mm:ss")));
 
     // Starting a running timer would restart its period and lose the part already run.
-    if (speed > kMovingAbove) {
+    if (speed > kMovingAboveKmh) {
         if (!m_timerTraff.isActive())
             m_timerTraff.start();
     } else {

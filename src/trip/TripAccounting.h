@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <functional>
-
 struct TripTotals;
 class Clock;
 class DisplayState;
@@ -56,13 +54,13 @@ public:
     // The tank edit's shown value changed: the level bar and its percent label follow it.
     void EditTankChange();
 
+Q_SIGNALS:
     // The host export remembers the last text it sent per channel; this makes it send the
-    // maximum speed again. Called at start-up, by ResetTripDisplay and by EndTrip.
-    std::function<void()> onMaxSpeedSentReset;
+    // maximum speed again. Emitted at start-up, by ResetTripDisplay and by EndTrip.
+    void maxSpeedSentReset();
 
 private:
     void changeTank(double litres);
-    void resetMaxSpeedSent();
     bool currentTripShown() const;
 
     TripTotals& m_totals;

@@ -3,6 +3,7 @@
 #include "common/NumberFormat.h"
 #include "trip/TripFieldLimits.h"
 #include "trip/TripLogColumn.h"
+#include "trip/TripUnits.h"
 
 #include <QRegularExpression>
 
@@ -10,8 +11,8 @@
 
 namespace {
 
-constexpr qint64 kMsPerHour = 3600 * 1000;
-constexpr qint64 kMsPerDay = 24 * kMsPerHour;
+using TripUnits::kMsPerDay;
+using TripUnits::kMsPerHour;
 
 bool inYears(QDate date)
 {

@@ -3,14 +3,15 @@
 #include "common/NumberFormat.h"
 #include "trip/TripFieldLimits.h"
 #include "trip/TripLogColumn.h"
+#include "trip/TripUnits.h"
 
 #include <cstdlib>
 #include <optional>
 
 namespace {
 
-constexpr qint64 kMsPerHour = 3600 * 1000;
-constexpr qint64 kMsPerDay = 24 * kMsPerHour;
+using TripUnits::kMsPerDay;
+using TripUnits::kMsPerHour;
 
 // Rewrites a time format field by field, a field being a run of one letter outside quotes:
 // edit gives the field's replacement, or nothing to drop it with the blanks before it.

@@ -1,5 +1,7 @@
 #include "trip/TripLogConversion.h"
 
+#include "trip/TripUnits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -7,7 +9,7 @@
 namespace TripLogConversion {
 
 namespace {
-constexpr qint64 kMsPerDay = 24 * 60 * 60 * 1000;
+using TripUnits::kMsPerDay;
 }
 
 qint64 timeTraffMs(qint64 movingTimeMs)

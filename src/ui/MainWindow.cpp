@@ -4,6 +4,7 @@
 #include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
 #include "display/Navigation.h"
+#include "trip/TripComputer.h"
 #include "ui/Dashboard.h"
 #include "ui/DisplayBinder.h"
 #include "ui/LayoutScaler.h"
@@ -87,7 +88,8 @@ MainWindow::MainWindow(TachoraApp& app, QWidget* parent)
     m_pages->addWidget(new SensorsPage(*m_binder, m_pages));
     m_pages->addWidget(new StatisticsPage(m_app, *m_binder, m_pages));
     m_pages->addWidget(new SettingsPage(m_app, *m_binder, m_pages));
-    m_pages->addWidget(new FuelPage(m_app, *m_binder, m_pages));
+    m_pages->addWidget(
+        new FuelPage(m_app.display(), m_app.trip().accounting(), *m_binder, m_pages));
     m_binder->bindPage(m_pages, DisplayId::sPageControl1);
 
     m_scaler = new LayoutScaler(*this, *m_panelMain, [this] { realign(); }, this);

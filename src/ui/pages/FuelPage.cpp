@@ -1,9 +1,7 @@
 #include "ui/pages/FuelPage.h"
 
-#include "app/TachoraApp.h"
 #include "display/DisplayState.h"
 #include "trip/TripAccounting.h"
-#include "trip/TripComputer.h"
 #include "ui/Dashboard.h"
 #include "ui/DisplayBinder.h"
 #include "ui/FlatButton.h"
@@ -13,12 +11,12 @@
 
 using namespace Dashboard;
 
-FuelPage::FuelPage(TachoraApp& app, DisplayBinder& binder, QWidget* parent) : QWidget(parent)
+FuelPage::FuelPage(DisplayState& display, TripAccounting& tank, DisplayBinder& binder,
+                   QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("sTabSheet5"));
     setProperty(LayoutScaler::kContainerProperty, true);
-    DisplayState& display = app.display();
-    TripAccounting& tank = app.trip().accounting();
 
     // The tank and its correction buttons, the one-litre buttons outermost.
     card(this, {99, 6, 616, 109}, "Shape46");

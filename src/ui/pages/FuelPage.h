@@ -3,7 +3,8 @@
 #include <QWidget>
 
 class DisplayBinder;
-class TachoraApp;
+class DisplayState;
+class TripAccounting;
 
 // sTabSheet5: the fuel in the tank in litres between the buttons that correct it, the button
 // that fills the tank, and the distance the fuel left still allows.
@@ -12,5 +13,6 @@ class FuelPage : public QWidget
     Q_OBJECT
 
 public:
-    FuelPage(TachoraApp& app, DisplayBinder& binder, QWidget* parent = nullptr);
+    FuelPage(DisplayState& display, TripAccounting& tank, DisplayBinder& binder,
+             QWidget* parent = nullptr);
 };

@@ -11,15 +11,14 @@
 #include "ui/ScalingStyle.h"
 #include "ui/SpinEditBox.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsDropShadowEffect>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QAbstractItemView>
 
 #include <algorithm>
 #include <exception>
@@ -197,19 +196,7 @@ SettingsPage::SettingsPage(TachoraApp& app, DisplayBinder& binder, QWidget* pare
     m_save->setGeometry(562, 312, 193, 57);
     connect(m_save, &QPushButton::clicked, this, &SettingsPage::save);
 
-    // The lines of the custom initialisation file; never shown.
-    m_listBox1 = new QListWidget(this);
-    m_listBox1->setObjectName(QStringLiteral("ListBox1"));
-    m_listBox1->setGeometry(0, 112, 57, 57);
-    m_listBox1->hide();
-    auto showListBox1 = [this, &settings] {
-        m_listBox1->clear();
-        m_listBox1->addItems(settings.listBox1());
-    };
-    showListBox1();
-    connect(&settings, &SettingsState::listBox1Changed, m_listBox1, showListBox1);
-
-    // The keyboard focus order as designed; the hidden list is passed over.
+    // The keyboard focus order as designed.
     QWidget* const focusOrder[] = {m_comPortNum,
                                    m_protokol,
                                    m_comPortBaud,
@@ -217,7 +204,6 @@ SettingsPage::SettingsPage(TachoraApp& app, DisplayBinder& binder, QWidget* pare
                                    m_imitation,
                                    m_toyota21,
                                    m_fastPulling,
-                                   m_listBox1,
                                    m_mapMaf->button(0),
                                    m_mapMaf->button(1),
                                    m_vd,

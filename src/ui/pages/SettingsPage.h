@@ -7,7 +7,6 @@ class GroupBox;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class RadioGroup;
 class SpinEditBox;
@@ -45,5 +44,4 @@ private:
     SpinEditBox* m_progrev = nullptr;
     QCheckBox* m_imitation = nullptr;
     QPushButton* m_save = nullptr;
-    QListWidget* m_listBox1 = nullptr;
 };
