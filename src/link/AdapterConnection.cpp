@@ -3,7 +3,6 @@
 #include "common/ErrorReporter.h"
 #include "common/NumberFormat.h"
 #include "common/Win1251.h"
-#include "display/DisplayState.h"
 #include "link/AnswerFraming.h"
 #include "link/LinkError.h"
 #include "link/PidPoller.h"
@@ -26,7 +25,7 @@ AdapterConnection::AdapterConnection(SerialLink& link, AnswerFraming& framing, P
     , m_framing(framing)
     , m_poller(poller)
     , m_settings(settings)
-    , m_display(display)
+    , m_qualityReadout(display)
     , m_trace(trace)
     , m_errors(errors)
     , m_clock(clock)
@@ -96,12 +95,8 @@ void AdapterConnection::runHandler(const char*, const std::function<void()>& bod
 void AdapterConnection::showQuality()
 {
     const LinkQuality::Figures f = m_quality.figures(m_clock.tickMs());
-    m_display.setText(DisplayId::LinkExchangesPerSecond,
-                      NumberFormat::fixed(f.exchangesPerSecond, 1));
-    m_display.setText(DisplayId::LinkMeanAnswerMs, NumberFormat::fixed(f.meanAnswerMs, 1));
-    m_display.setText(DisplayId::LinkWorstAnswerMs, QString::number(f.worstAnswerMs));
-    m_display.setText(DisplayId::LinkErrorAnswers, QString::number(f.errorAnswers));
-    m_display.setText(DisplayId::LinkReconnections, QString::number(f.reconnections));
+    m_qualityReadout.show(f.exchangesPerSecond, f.meanAnswerMs, f.worstAnswerMs, f.errorAnswers,
+                          f.reconnections);
 }
 
 void AdapterConnection::openAtStartup()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/readouts/LinkQualityReadout.h"
 #include "link/LinkQuality.h"
 #include "link/LinkState.h"
 
@@ -122,7 +123,7 @@ private:
     AnswerFraming& m_framing;
     PidPoller& m_poller;
     SettingsState& m_settings;
-    DisplayState& m_display;
+    LinkQualityReadout m_qualityReadout;
     TraceLog& m_trace;
     ErrorReporter& m_errors;
     Clock& m_clock;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/readouts/Readouts.h"
 #include "link/LiveReadings.h"
 
 #include <QByteArray>
@@ -64,7 +65,7 @@ private:
 
     SerialLink& m_link;
     SettingsState& m_settings;
-    DisplayState& m_display;
+    Readouts m_readouts;
     Clock& m_clock;
     TripHooks* m_trip = nullptr;
     LiveReadings m_readings;

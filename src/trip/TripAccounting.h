@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/readouts/Readouts.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -63,11 +65,10 @@ public:
 private:
     void changeTank(double litres);
     void resetMaxSpeedSent();
-    bool currentTripShown() const;
 
     TripTotals& m_totals;
     SettingsState& m_settings;
-    DisplayState& m_display;
+    Readouts m_readouts;
     Clock& m_clock;
     TripRecordSink& m_log;
     QTimer m_timerTraff;
