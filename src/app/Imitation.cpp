@@ -1,17 +1,11 @@
 #include "app/Imitation.h"
 
-#include "common/NumberFormat.h"
 #include "display/DisplayState.h"
 #include "display/NeedleAnimation.h"
 #include "link/LiveReadings.h"
-#include "trip/FuelModel.h"
-
-#include <QTime>
 
 #include <cstdlib>
 #include <utility>
-
-using NumberFormat::fixed;
 
 int Imitation::platformRandom(int n)
 {
@@ -20,8 +14,8 @@ int Imitation::platformRandom(int n)
 
 Imitation::Imitation(DisplayState& display, LiveReadings& readings, NeedleAnimation& needle,
                      Random random, QObject* parent)
-    : QObject(parent), m_display(display), m_readings(readings), m_needle(needle),
-      m_random(std::move(random))
+    : QObject(parent), m_display(display), m_readouts(display), m_readings(readings),
+      m_needle(needle), m_random(std::move(random))
 {
     m_timer.setInterval(kTimerImitationMs);
     connect(&m_timer, &QTimer::timeout, this, &Imitation::TimerImitationTimer);
@@ -44,51 +38,35 @@ void Imitation::CheckBoxImitationClick()
 
 void Imitation::TimerImitationTimer()
 {
-    DisplayState& d = m_display;
     auto R = [this](int n) { return m_random(n); };
-    auto number = [&d](DisplayId id) { return NumberFormat::tryParseDecimal(d.text(id)).value_or(0.0); };
 
-    d.setText(DisplayId::LabelSpeed, QString::number(R(200)));
-    d.setText(DisplayId::LabelSpeedMaxOut, QString::number(R(200)));
-    d.setText(DisplayId::LabelSpeedMax, d.text(DisplayId::LabelSpeedMaxOut));
-    d.setText(DisplayId::Pressure, QString::number(R(33)));
-    d.setValue(DisplayId::GaugePressure, number(DisplayId::Pressure));
-    d.setText(DisplayId::airTemp, QString::number(R(75)));
-    d.setValue(DisplayId::ThermometerAirTemp, number(DisplayId::airTemp));
-    d.setText(DisplayId::LabelTempEng, QString::number(R(95)));
-    d.setText(DisplayId::LabelTempEng1, d.text(DisplayId::LabelTempEng));
-    d.setValue(DisplayId::ThermometerTempEng1, number(DisplayId::LabelTempEng));
-    d.setValue(DisplayId::ThermometerEng, R(95));
+    m_readouts.vehicleSpeed.show(R(200));
+    m_readouts.maxSpeed.showIgnoringFilter(R(200));
+    m_readouts.manifoldPressure.show(R(33));
+    m_readouts.intakeTemperature.show(R(75));
+    m_readouts.coolant.show(R(95));
+    // A draw of its own: the main page's thermometer and the number under it differ.
+    m_readouts.coolant.showOnMainThermometer(R(95));
     m_readings.previousEngineSpeed = m_readings.engineSpeed;
     m_readings.engineSpeed = R(7000);
-    d.setText(DisplayId::LabelNapr, fixed(R(25) / 2.0, 1));
-    d.setValue(DisplayId::GaugeNapr, number(DisplayId::LabelNapr));
-    d.setText(DisplayId::LabelRPM, fixed(m_readings.engineSpeed, 0));
+    m_readouts.voltage.show(R(25) / 2.0);
+    m_readouts.engineSpeed.show(m_readings.engineSpeed);
     m_needle.start(m_readings.previousEngineSpeed, m_readings.engineSpeed);
-    d.setCaption(DisplayId::GaugeRPM, fixed(m_readings.engineSpeed, 0));
-    const int n = R(100);
-    d.setText(DisplayId::LabelTank, QString::number(n));
-    d.setValue(DisplayId::ProgressBarFuel, n);
-    d.setText(DisplayId::LabelDistance, fixed(R(500) / 7.0, 1));
-    d.setText(DisplayId::LabelDistance2, fixed(R(500) / 7.0, 1));
-    d.setText(DisplayId::LabelSpeedSr, fixed(R(500) / 7.0, 1));
-    d.setText(DisplayId::LabelSpeedSrOut, d.text(DisplayId::LabelSpeedSr));
-    d.setText(DisplayId::LabelTopl, fixed(R(15) / 3.0 * 5, 2));
-    d.setText(DisplayId::LabelTopl2, fixed(R(15) / 3.0 * 5, 1));
-    d.setText(DisplayId::LabelRashod, fixed(R(10) / 3.0 * 10, 1));
-    d.setText(DisplayId::LabelRashod2, fixed(R(10) / 3.0 * 10, 1));
-    const double c = R(300) / 3.0;
-    d.setText(DisplayId::LabelFuel, fixed(c, 1));
-    // The tank edit's change handler recomputes the tank bar and LabelTank from it.
-    d.setTankValue(R(50));
-    d.setText(DisplayId::DistPred, fixed(R(400) / 2.0, 1));
-    d.setValue(DisplayId::GaugeMPG, FuelModel::ConsumptionToBar(c));
-    d.setText(DisplayId::MPG1, fixed(R(13) / 3.0 * 5, 1));
-    d.setValue(DisplayId::GaugeMPG1, number(DisplayId::MPG1));
-    d.setText(DisplayId::MPGLabel, fixed(R(66) / 3.0 * 5, 1));
-    d.setValue(DisplayId::GaugeAirMPG, number(DisplayId::MPGLabel));
-    QTime time = QTime::fromString(d.text(DisplayId::LabelTime), QStringLiteral("hh:mm:ss"));
-    if (!time.isValid())
-        time = QTime(0, 0);
-    d.setText(DisplayId::LabelTime, time.addSecs(1).toString(QStringLiteral("hh:mm:ss")));
+    m_readouts.tank.showLevel(R(100));
+    // The main page and the statistics page draw apart; the statistics page is written
+    // whatever its filter shows.
+    m_readouts.distance.showOnMainPage(R(500) / 7.0);
+    m_readouts.distance.showOnStatisticsPage(R(500) / 7.0);
+    m_readouts.averageSpeed.showIgnoringFilter(R(500) / 7.0);
+    m_readouts.fuelUsed.showOnMainPage(R(15) / 3.0 * 5);
+    m_readouts.fuelUsed.showOnStatisticsPage(R(15) / 3.0 * 5);
+    m_readouts.averageConsumption.showOnMainPage(R(10) / 3.0 * 10);
+    m_readouts.averageConsumption.showOnStatisticsPage(R(10) / 3.0 * 10);
+    m_readouts.instantConsumption.show(R(300) / 3.0);
+    // The tank edit's change handler recomputes the level from it, replacing the draw above.
+    m_readouts.tank.showContent(R(50));
+    m_readouts.range.showWithTenths(R(400) / 2.0);
+    m_readouts.fuelFlow.show(R(13) / 3.0 * 5);
+    m_readouts.airFlow.show(R(66) / 3.0 * 5);
+    m_readouts.tripTime.showNextSecond();
 }

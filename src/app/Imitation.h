@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/readouts/Readouts.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -10,7 +12,7 @@ class NeedleAnimation;
 struct LiveReadings;
 
 // The demonstration mode: once a second it fills the display with random values, through the
-// same texts and gauges the live readings use, so the host export sends them as if they were
+// same readouts the live readings use, so the host export sends them as if they were
 // live. It computes nothing, changes no trip totals and talks to no adapter; of the readings
 // it changes only the current and previous engine speed.
 class Imitation : public QObject
@@ -39,6 +41,7 @@ Q_SIGNALS:
 
 private:
     DisplayState& m_display;
+    Readouts m_readouts;
     LiveReadings& m_readings;
     NeedleAnimation& m_needle;
     Random m_random;

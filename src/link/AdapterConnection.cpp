@@ -4,7 +4,6 @@
 #include "common/NumberFormat.h"
 #include "common/PortSetting.h"
 #include "common/Win1251.h"
-#include "display/DisplayState.h"
 #include "link/AnswerFraming.h"
 #include "link/PidPoller.h"
 #include "link/SerialLink.h"
@@ -21,7 +20,8 @@ AdapterConnection::AdapterConnection(SerialLink& link, AnswerFraming& framing, P
                                      DisplayState& display, TraceLog& trace, ErrorReporter& errors,
                                      Clock& clock, QObject* parent)
     : QObject(parent), m_link(link), m_framing(framing), m_poller(poller), m_trip(trip),
-      m_settings(settings), m_display(display), m_trace(trace), m_errors(errors), m_clock(clock)
+      m_settings(settings), m_qualityReadout(display), m_trace(trace), m_errors(errors),
+      m_clock(clock)
 {
     m_timerIni.setInterval(kTimerIniMs);
     connect(&m_timerIni, &QTimer::timeout, this,
@@ -72,12 +72,8 @@ void AdapterConnection::runHandler(const std::function<void()>& body)
 void AdapterConnection::showQuality()
 {
     const LinkQuality::Figures f = m_quality.figures(m_clock.tickMs());
-    m_display.setText(DisplayId::LinkExchangesPerSecond,
-                      NumberFormat::fixed(f.exchangesPerSecond, 1));
-    m_display.setText(DisplayId::LinkMeanAnswerMs, NumberFormat::fixed(f.meanAnswerMs, 1));
-    m_display.setText(DisplayId::LinkWorstAnswerMs, QString::number(f.worstAnswerMs));
-    m_display.setText(DisplayId::LinkErrorAnswers, QString::number(f.errorAnswers));
-    m_display.setText(DisplayId::LinkReconnections, QString::number(f.reconnections));
+    m_qualityReadout.show(f.exchangesPerSecond, f.meanAnswerMs, f.worstAnswerMs, f.errorAnswers,
+                          f.reconnections);
 }
 
 void AdapterConnection::onTextSent()

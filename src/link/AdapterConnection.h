@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
+#include "display/readouts/LinkQualityReadout.h"
 #include "link/LinkQuality.h"
 #include "link/LinkState.h"
 #include "platform/Tick.h"
@@ -130,7 +131,7 @@ private:
     PidPoller& m_poller;
     TripHooks& m_trip;
     SettingsState& m_settings;
-    DisplayState& m_display;
+    LinkQualityReadout m_qualityReadout;
     TraceLog& m_trace;
     ErrorReporter& m_errors;
     Clock& m_clock;

@@ -2,7 +2,6 @@
 
 #include "common/NumberFormat.h"
 #include "common/Win1251.h"
-#include "display/DisplayState.h"
 #include "link/HexText.h"
 #include "link/SerialLink.h"
 #include "link/TripHooks.h"
@@ -28,7 +27,7 @@ qint32 wrapSub(qint32 value, qint32 sub)
 PidPoller::PidPoller(SerialLink& link, LiveReadings& readings, TripHooks& trip,
                      SettingsState& settings, DisplayState& display, Clock& clock, QObject* parent)
     : QObject(parent), m_link(link), m_readings(readings), m_trip(trip), m_settings(settings),
-      m_display(display), m_clock(clock)
+      m_readouts(display), m_clock(clock)
 {
 }
 
@@ -120,10 +119,8 @@ void PidPoller::decodeEngineSpeed(QByteArray& answer)
     const qint32 raw = dataValue(answer, 2);
     m_readings.previousEngineSpeed = m_readings.engineSpeed;
     m_readings.engineSpeed = raw / 4.0;
-    const QString text = NumberFormat::fixed(m_readings.engineSpeed, 0);
-    m_display.setText(DisplayId::LabelRPM, text);
+    m_readouts.engineSpeed.show(m_readings.engineSpeed);
     Q_EMIT engineSpeedDecoded();
-    m_display.setCaption(DisplayId::GaugeRPM, text);
     m_link.lightLamp(SerialLink::Lamp::Ecu);
     answer.clear();
     m_link.sendText(QByteArrayLiteral("at rv\r"));
@@ -139,7 +136,7 @@ void PidPoller::decodeVehicleSpeed(QByteArray& answer)
     const qint32 raw = dataValue(answer, 1);
     const int speed = NumberFormat::multiplyTwoDecimalsHalfEven(m_settings.kSpeed().value(), raw);
     m_readings.vehicleSpeed = speed;
-    m_display.setText(DisplayId::LabelSpeed, QString::number(speed));
+    m_readouts.vehicleSpeed.show(speed);
     answer.clear();
     m_trip.processSpeedSample(sampleTime, speed);
     sendPid(m_settings.mapMaf() == SettingsState::kMap ? QByteArrayLiteral("0B")
@@ -149,9 +146,7 @@ void PidPoller::decodeVehicleSpeed(QByteArray& answer)
 void PidPoller::decodeManifoldPressure(QByteArray& answer)
 {
     m_readings.manifoldPressure = dataValue(answer, 1);
-    const QString text = QString::number(m_readings.manifoldPressure);
-    m_display.setText(DisplayId::Pressure, text);
-    m_display.setValue(DisplayId::GaugePressure, m_readings.manifoldPressure);
+    m_readouts.manifoldPressure.show(m_readings.manifoldPressure);
     answer.clear();
     if (m_pollCounter == 0)
         sendPid(QByteArrayLiteral("0F"));
@@ -179,20 +174,14 @@ void PidPoller::decodeAirFlow(QByteArray& answer)
 void PidPoller::decodeIntakeAir(QByteArray& answer)
 {
     m_readings.intakeAirTemperature = wrapSub(dataValue(answer, 1), 40);
-    m_display.setText(DisplayId::airTemp, QString::number(m_readings.intakeAirTemperature));
-    m_display.setValue(DisplayId::ThermometerAirTemp, m_readings.intakeAirTemperature);
+    m_readouts.intakeTemperature.show(m_readings.intakeAirTemperature);
     answer.clear();
     sendPid(QByteArrayLiteral("0C"));
 }
 
 void PidPoller::decodeCoolant(QByteArray& answer)
 {
-    const qint32 t = wrapSub(dataValue(answer, 1), 40);
-    const QString text = QString::number(t);
-    m_display.setText(DisplayId::LabelTempEng, text);
-    m_display.setValue(DisplayId::ThermometerEng, t);
-    m_display.setText(DisplayId::LabelTempEng1, m_display.text(DisplayId::LabelTempEng));
-    m_display.setValue(DisplayId::ThermometerTempEng1, t);
+    m_readouts.coolant.show(wrapSub(dataValue(answer, 1), 40));
     answer.clear();
     sendPid(QByteArrayLiteral("0C"));
 }
@@ -204,11 +193,7 @@ void PidPoller::decodeVoltage(QByteArray& answer)
     const qsizetype v = rest.indexOf('V');
     if (v >= 0)
         rest.remove(v, 1);
-    const QString text = Win1251::decode(rest);
-    m_display.setText(DisplayId::LabelNapr, text);
-    if (const auto volts = NumberFormat::tryParseDecimal(text))
-        m_display.setValue(DisplayId::GaugeNapr, *volts);
-    else
+    if (!m_readouts.voltage.showAdapterText(Win1251::decode(rest)))
         QLocale::setDefault(QLocale::c()); // the adapter writes its numbers with a point
     sendPid(QByteArrayLiteral("0D"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/readouts/Readouts.h"
 #include "link/LiveReadings.h"
 
 #include <QByteArray>
@@ -64,7 +65,7 @@ private:
     LiveReadings& m_readings;
     TripHooks& m_trip;
     SettingsState& m_settings;
-    DisplayState& m_display;
+    Readouts m_readouts;
     Clock& m_clock;
     int m_pollCounter = 0;
     quint64 m_requests = 0;

@@ -2,7 +2,6 @@
 
 #include "common/ErrorReporter.h"
 #include "common/NumberFormat.h"
-#include "display/DisplayState.h"
 #include "link/LiveReadings.h"
 #include "settings/SettingsState.h"
 #include "trip/TripTotals.h"
@@ -21,33 +20,19 @@ constexpr int kReferenceTemp = 20;            // °C
 constexpr double kFuelFlowDivisor = 122.22;   // g/s of air -> ml/h of fuel, with 10 x 3600
 constexpr double kConsumptionDivisor = 11172; // instantaneous l/100 km
 constexpr quint32 kLongestInterval = 2400;    // ms; a longer gap between samples counts no fuel
-constexpr double kOffScale = 100; // l/100 km shown as ">>>"
-
-QString offScaleText()
-{
-    return QStringLiteral(">>>");
-}
-
-// The stored text of a label read back as the number a gauge shows.
-std::optional<double> readBack(const DisplayState& display, DisplayId label)
-{
-    return NumberFormat::tryParseDecimal(display.text(label));
-}
 
 } // namespace
 
 FuelModel::FuelModel(LiveReadings& readings, TripTotals& totals, SettingsState& settings,
                      DisplayState& display, ErrorReporter& errors)
-    : m_readings(readings), m_totals(totals), m_settings(settings), m_display(display),
+    : m_readings(readings), m_totals(totals), m_settings(settings), m_readouts(display),
       m_errors(errors)
 {
 }
 
 double FuelModel::ConsumptionToBar(double consumption)
 {
-    if (consumption > 30)
-        return (consumption - 30) * 0.57 + 60;
-    return consumption * 2;
+    return InstantConsumptionReadout::toBar(consumption);
 }
 
 std::optional<qint32> FuelModel::wholeSetting(const QString& what, const QString& text)
@@ -82,21 +67,15 @@ void FuelModel::UpdateFuelModel()
     }
     const double airFlow = m_readings.airFlow;
 
-    // The gauges show the label's text, not the unrounded figure.
-    m_display.setText(DisplayId::MPGLabel, NumberFormat::fixed(airFlow, 1));
-    if (const auto shown = readBack(m_display, DisplayId::MPGLabel))
-        m_display.setValue(DisplayId::GaugeAirMPG, *shown);
+    m_readouts.airFlow.show(airFlow);
 
     // The temperature difference is whole degrees.
     const double tempFactor = 1 + (airTemp - kReferenceTemp) * kTempCorrection;
     m_readings.fuelFlow = tempFactor * 10 * 3600 * airFlow / kFuelFlowDivisor;
     const double fuelFlow = m_readings.fuelFlow;
 
-    m_display.setText(DisplayId::MPG1, NumberFormat::fixed(fuelFlow / 1000, 1));
-    if (const auto shown = readBack(m_display, DisplayId::MPG1))
-        m_display.setValue(DisplayId::GaugeMPG1, *shown);
+    m_readouts.fuelFlow.show(fuelFlow / 1000);
 
-    const bool currentTripShown = m_display.index(DisplayId::RadioGroup1) == 0;
     const int speed = m_readings.vehicleSpeed;
 
     // The first sample after the port opened has the whole tick count as its interval, so
@@ -108,9 +87,7 @@ void FuelModel::UpdateFuelModel()
         m_totals.fuelInTank -= burnt;
         if (speed > TripUnits::kMovingAboveKmh)
             m_totals.fuelUsedMoving += burnt;
-        m_display.setText(DisplayId::LabelTopl, NumberFormat::fixed(m_totals.fuelUsed, 2));
-        if (currentTripShown)
-            m_display.setText(DisplayId::LabelTopl2, NumberFormat::fixed(m_totals.fuelUsed, 1));
+        m_readouts.fuelUsed.show(m_totals.fuelUsed);
     }
 
     // A running mean; while standing the last value is kept and the bar shows full.
@@ -118,23 +95,14 @@ void FuelModel::UpdateFuelModel()
         const double fresh = tempFactor * 3600 * airFlow * 100 / kConsumptionDivisor / speed;
         double& mean = m_readings.instantConsumption;
         mean = mean != 0 ? (fresh + mean) / 2 : fresh;
-        m_display.setText(DisplayId::LabelFuel,
-                          mean >= kOffScale ? offScaleText() : NumberFormat::fixed(mean, 1));
-        m_display.setValue(DisplayId::GaugeMPG, ConsumptionToBar(mean));
+        m_readouts.instantConsumption.show(mean);
     } else {
-        m_display.setValue(DisplayId::GaugeMPG, 100);
-        m_display.setText(DisplayId::LabelFuel, offScaleText());
+        m_readouts.instantConsumption.showStanding();
     }
 
-    if (m_totals.distance != 0) {
-        const double average = m_totals.fuelUsed / m_totals.distance * 100;
-        const QString text =
-            average >= kOffScale ? offScaleText() : NumberFormat::fixed(average, 1);
-        m_display.setText(DisplayId::LabelRashod, text);
-        if (currentTripShown)
-            m_display.setText(DisplayId::LabelRashod2, text);
-    }
+    if (m_totals.distance != 0)
+        m_readouts.averageConsumption.show(m_totals.fuelUsed / m_totals.distance * 100);
 
     // Every pass, counted or not; the edit clamps to 0..100 and the level follows it.
-    m_display.setTankText(NumberFormat::fixed(m_totals.fuelInTank, 2));
+    m_readouts.tank.showRoundedContent(m_totals.fuelInTank);
 }

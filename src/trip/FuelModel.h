@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/readouts/Readouts.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -15,7 +17,7 @@ class SettingsState;
 // reports fuel: the air flow (measured, or by speed density from the manifold pressure), the
 // fuel flow, the fuel burnt since the previous speed sample and both consumptions come from
 // here. It has no state of its own: it reads the settings and the readings afresh at every
-// pass and writes the readings, the trip totals and the display.
+// pass, writes the readings and the trip totals, and hands the figures to their readouts.
 class FuelModel
 {
 public:
@@ -26,7 +28,7 @@ public:
     // the pass before anything changes and is reported.
     void UpdateFuelModel();
 
-    // l/100 km onto the 0..100 consumption bar: 0..30 fill the first 60, 30..100 the rest.
+    // l/100 km onto the 0..100 consumption bar, as InstantConsumptionReadout draws it.
     static double ConsumptionToBar(double consumption);
 
 private:
@@ -36,6 +38,6 @@ private:
     LiveReadings& m_readings;
     TripTotals& m_totals;
     SettingsState& m_settings;
-    DisplayState& m_display;
+    Readouts m_readouts;
     ErrorReporter& m_errors;
 };

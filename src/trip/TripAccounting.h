@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/readouts/Readouts.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -61,11 +63,10 @@ Q_SIGNALS:
 
 private:
     void changeTank(double litres);
-    bool currentTripShown() const;
 
     TripTotals& m_totals;
     SettingsState& m_settings;
-    DisplayState& m_display;
+    Readouts m_readouts;
     Clock& m_clock;
     TripRecordSink& m_log;
     QTimer m_timerTraff;

@@ -6,8 +6,8 @@
 
 TripStatistics::TripStatistics(TripLog& log, DisplayState& display, Clock& clock,
                                ErrorReporter& errors, QObject* parent)
-    : QObject(parent), m_log(log), m_display(display), m_clock(clock), m_model(log, errors),
-      m_selected(display.index(DisplayId::RadioGroup1))
+    : QObject(parent), m_log(log), m_display(display), m_summary(display), m_clock(clock),
+      m_model(log, errors), m_selected(display.index(DisplayId::RadioGroup1))
 {
     m_model.setFilter(TripLogFilter::fromItem(m_selected, m_clock.now().date()));
     connect(&m_display, &DisplayState::changed, this, &TripStatistics::displayChanged);
@@ -29,9 +29,7 @@ void TripStatistics::RadioGroup1Click()
     m_model.setFilter(filter);
 
     if (filter.isAll()) {
-        const QString zero = QStringLiteral("0.0");
-        setSummaryLabels(zero, zero, zero, zero, zero);
-        m_display.setText(DisplayId::LabelRezult, QStringLiteral("Текущая поездка"));
+        m_summary.showCurrentTrip();
         return;
     }
 
@@ -39,17 +37,18 @@ void TripStatistics::RadioGroup1Click()
     for (const TripLogEntry& entry : m_log.records(filter))
         records.append(entry.record);
     const TripSummary s = SummariseTripLog(records);
-    setSummaryLabels(s.fuel, s.distance, s.consumption, s.maxSpeed, s.averageSpeed);
+    const TripSummaryReadout::Texts texts{s.fuel, s.distance, s.consumption, s.maxSpeed,
+                                          s.averageSpeed};
 
     switch (filter.period()) {
     case TripLogFilter::Period::Day:
-        m_display.setText(DisplayId::LabelRezult, QStringLiteral("Суточный итог"));
+        m_summary.showPeriod(TripSummaryReadout::Period::Day, texts);
         break;
     case TripLogFilter::Period::Week:
-        m_display.setText(DisplayId::LabelRezult, QStringLiteral("Недельный итог"));
+        m_summary.showPeriod(TripSummaryReadout::Period::Week, texts);
         break;
     case TripLogFilter::Period::Month:
-        m_display.setText(DisplayId::LabelRezult, QStringLiteral("Месячный итог"));
+        m_summary.showPeriod(TripSummaryReadout::Period::Month, texts);
         break;
     case TripLogFilter::Period::All:
         break;
@@ -59,15 +58,4 @@ void TripStatistics::RadioGroup1Click()
 void TripStatistics::PngSpeedButton7Click()
 {
     m_log.clear();
-}
-
-void TripStatistics::setSummaryLabels(const QString& fuel, const QString& distance,
-                                      const QString& consumption, const QString& maxSpeed,
-                                      const QString& averageSpeed)
-{
-    m_display.setText(DisplayId::LabelTopl2, fuel);
-    m_display.setText(DisplayId::LabelDistance2, distance);
-    m_display.setText(DisplayId::LabelRashod2, consumption);
-    m_display.setText(DisplayId::LabelSpeedMax, maxSpeed);
-    m_display.setText(DisplayId::LabelSpeedSr, averageSpeed);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/DisplayState.h"
+#include "display/readouts/TripSummaryReadout.h"
 #include "trip/TripLogModel.h"
 
 #include <QObject>
@@ -35,11 +36,10 @@ public:
 
 private:
     void displayChanged(DisplayId id);
-    void setSummaryLabels(const QString& fuel, const QString& distance, const QString& consumption,
-                          const QString& maxSpeed, const QString& averageSpeed);
 
     TripLog& m_log;
     DisplayState& m_display;
+    TripSummaryReadout m_summary;
     Clock& m_clock;
     TripLogModel m_model;
     int m_selected;

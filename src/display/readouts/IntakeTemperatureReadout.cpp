@@ -1,0 +1,9 @@
+#include "display/readouts/IntakeTemperatureReadout.h"
+
+#include "display/DisplayState.h"
+
+void IntakeTemperatureReadout::show(int celsius)
+{
+    m_display.setText(DisplayId::airTemp, QString::number(celsius));
+    m_display.setValue(DisplayId::ThermometerAirTemp, celsius);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "display/readouts/Readout.h"
+
+// The intake air temperature in whole °C: airTemp and its thermometer on the sensors page.
+class IntakeTemperatureReadout : public Readout
+{
+public:
+    using Readout::Readout;
+
+    void show(int celsius);
+    void clear() { show(0); }
+};

@@ -1,0 +1,8 @@
+#include "display/readouts/VehicleSpeedReadout.h"
+
+#include "display/DisplayState.h"
+
+void VehicleSpeedReadout::show(int kmh)
+{
+    m_display.setText(DisplayId::LabelSpeed, QString::number(kmh));
+}

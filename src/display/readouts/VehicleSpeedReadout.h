@@ -1,0 +1,13 @@
+#pragma once
+
+#include "display/readouts/Readout.h"
+
+// The vehicle speed in whole km/h, after the speed factor: LabelSpeed on the main page.
+class VehicleSpeedReadout : public Readout
+{
+public:
+    using Readout::Readout;
+
+    void show(int kmh);
+    void clear() { show(0); }
+};
