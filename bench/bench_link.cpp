@@ -29,14 +29,14 @@ namespace {
 
 
 
-struct Result
+struct RunFigures
 {
     double exchangesPerSecond = 0;
     double cpuMicrosPerAnswer = 0;
     double bytesPerExchange = 0;
 };
 
-bool runOnce(const QString& simulator, const QStringList& simArgs, double seconds, Result* out)
+bool runOnce(const QString& simulator, const QStringList& simArgs, double seconds, RunFigures* out)
 {
     QTemporaryDir work, runtime;
     const QString link = work.filePath(QStringLiteral("elm327"));
@@ -163,7 +163,7 @@ int main(int argc, char* argv[])
                 handlingMicrosPerAnswer(200000));
 
     const bool pacedOnly = argc > 2 && QByteArray(argv[2]) == "paced";
-    Result fast;
+    RunFigures fast;
     if (!pacedOnly && !runOnce(simulator, pins, seconds, &fast)) {
         std::fprintf(stderr, "bench_link: the link did not reach polling\n");
         return 1;
@@ -173,7 +173,7 @@ int main(int argc, char* argv[])
                 "(the whole process: serial port, framing, dispatch, display state)\n",
                 fast.exchangesPerSecond, fast.cpuMicrosPerAnswer);
 
-    Result paced;
+    RunFigures paced;
     if (!runOnce(simulator, pins + QStringList{QStringLiteral("--baud"), QStringLiteral("38400")},
                  seconds, &paced)) {
         std::fprintf(stderr, "bench_link: the paced run did not reach polling\n");

@@ -2,6 +2,7 @@
 
 #include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
+#include "common/PortSetting.h"
 #include "link/AdapterConnection.h"
 #include "link/AnswerFraming.h"
 #include "link/PidPoller.h"
@@ -66,8 +67,8 @@ struct Harness
 
     Harness()
     {
-        settings.setComPath(QStringLiteral("/dev/fuzz"));
-        settings.setPortPath(QStringLiteral("/dev/fuzz"));
+        settings.setLinkPort(settings.linkPort().withPortOf(PortSetting::fromPath("/dev/fuzz")));
+        settings.setPort(settings.port().withPortOf(PortSetting::fromPath("/dev/fuzz")));
         settings.setListBox1({QStringLiteral("AT SP 6"), QStringLiteral("AT H0")});
     }
 };
