@@ -694,6 +694,10 @@ void TestPages::exportFromTheGridMenuWritesThePeriodShownToThePickedFile()
         if (!dialog)
             return;
         picker.stop();
+        // The file name box keeps its text while it has the focus, which the window may
+        // have given it already.
+        if (QWidget* focus = dialog->focusWidget())
+            focus->clearFocus();
         dialog->selectFile(file);
         static_cast<QDialog*>(dialog)->accept(); // QFileDialog checks the name first
     });
