@@ -278,6 +278,12 @@ void AdapterConnection::waitEcuBlock()
 
 void AdapterConnection::AnswerDispatcher()
 {
+    // The answer to a trouble-code request is the reader's: NO DATA there means no codes,
+    // and no answer of it ends the trip.
+    if (m_codes.expectsAnswer()) {
+        m_codes.answerReceived(m_framing.lastAnswerLines());
+        return;
+    }
     QByteArray& answer = m_framing.lastAnswer();
     if (answer.contains("RESET")) {
         m_quality.errorAnswer();
@@ -323,6 +329,7 @@ void AdapterConnection::handleErrorAnswer(bool timerFirst)
 
 void AdapterConnection::leavePolling()
 {
+    m_codes.pollingLeft();
     m_trip.pollingStopped();
 }
 

@@ -4,6 +4,7 @@
 #include "display/readouts/LinkQualityReadout.h"
 #include "link/LinkQuality.h"
 #include "link/LinkState.h"
+#include "link/TroubleCodeReader.h"
 #include "platform/Tick.h"
 
 #include <QObject>
@@ -64,6 +65,9 @@ public:
     // Exchanges, answer times, error answers and reconnections, fed at every request and
     // answer.
     const LinkQuality& quality() const { return m_quality; }
+
+    // The trouble codes, read on demand while polling.
+    TroubleCodeReader& troubleCodes() { return m_codes; }
 
     LinkState linkState() const { return m_state; }
     void setLinkState(LinkState state) { m_state = state; }
@@ -151,4 +155,5 @@ private:
     LinkQuality m_quality;
     bool m_openedBefore = false;
     QTimer m_qualityTimer;
+    TroubleCodeReader m_codes{m_link, m_poller, m_state};
 };

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -74,8 +75,35 @@ QByteArray PidPoller::pidRequest(const QByteArray& pid) const
 
 void PidPoller::sendPid(const QByteArray& pid)
 {
-    m_link.sendText(pidRequest(pid));
+    request(pidRequest(pid));
+}
+
+void PidPoller::request(const QByteArray& text)
+{
+    if (m_holdNext) {
+        m_holdNext = false;
+        m_heldRequest = text;
+        Q_EMIT cyclePaused();
+        return;
+    }
+    m_link.sendText(text);
     ++m_requests;
+}
+
+void PidPoller::resumeCycle()
+{
+    m_holdNext = false;
+    if (m_heldRequest.isEmpty())
+        return;
+    const QByteArray text = std::exchange(m_heldRequest, QByteArray());
+    m_link.sendText(text);
+    ++m_requests;
+}
+
+void PidPoller::dropHeldRequest()
+{
+    m_holdNext = false;
+    m_heldRequest.clear();
 }
 
 void PidPoller::handlePolling(QByteArray& answer)
@@ -123,8 +151,7 @@ void PidPoller::decodeEngineSpeed(QByteArray& answer)
     Q_EMIT engineSpeedDecoded();
     m_link.lightLamp(SerialLink::Lamp::Ecu);
     answer.clear();
-    m_link.sendText(QByteArrayLiteral("at rv\r"));
-    ++m_requests;
+    request(QByteArrayLiteral("at rv\r"));
     ++m_pollCounter;
     if (m_pollCounter == kPollPeriod)
         m_pollCounter = 0;

@@ -41,6 +41,14 @@ public:
     void handlePolling(QByteArray& lastAnswer);
     void handleOutsidePolling(QByteArray& lastAnswer);
 
+    // A pause of the cycle (for the trouble codes): the next request the cycle would send is
+    // kept instead, and cyclePaused() says that the exchange before it is finished.
+    void holdNextRequest() { m_holdNext = true; }
+    // Sends the kept request: the cycle goes on where it paused.
+    void resumeCycle();
+    // Forgets the pause and the kept request (the link left polling).
+    void dropHeldRequest();
+
     int pollCounter() const { return m_pollCounter; }
     void setPollCounter(int value) { m_pollCounter = value; }
     LiveReadings& readings() { return m_readings; }
@@ -50,6 +58,8 @@ public:
 Q_SIGNALS:
     // A new engine speed is stored; the needle moves from the previous one.
     void engineSpeedDecoded();
+    // The cycle reached its next request and keeps it (see holdNextRequest).
+    void cyclePaused();
 
 private:
     void decodeEngineSpeed(QByteArray& answer);
@@ -60,6 +70,7 @@ private:
     void decodeCoolant(QByteArray& answer);
     void decodeVoltage(QByteArray& answer);
     qint32 dataValue(const QByteArray& answer, int dataBytes) const;
+    void request(const QByteArray& text);
 
     SerialLink& m_link;
     LiveReadings& m_readings;
@@ -69,4 +80,6 @@ private:
     Clock& m_clock;
     int m_pollCounter = 0;
     quint64 m_requests = 0;
+    bool m_holdNext = false;
+    QByteArray m_heldRequest;
 };

@@ -4,6 +4,7 @@
 #include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
 #include "display/Navigation.h"
+#include "link/AdapterConnection.h"
 #include "trip/TripComputer.h"
 #include "ui/Dashboard.h"
 #include "ui/DisplayBinder.h"
@@ -85,7 +86,7 @@ MainWindow::MainWindow(TachoraApp& app, QWidget* parent)
     m_pages->setGeometry(68, 0, kPanelWidth - 68, kPanelHeight);
     m_pages->setFont(Dashboard::verdana(16, true));
     m_pages->addWidget(new MainPage(*m_binder, m_pages));
-    m_pages->addWidget(new SensorsPage(*m_binder, m_pages));
+    m_pages->addWidget(new SensorsPage(*m_binder, m_app.connection().troubleCodes(), m_pages));
     m_pages->addWidget(new StatisticsPage(m_app, *m_binder, m_pages));
     m_pages->addWidget(new SettingsPage(m_app, *m_binder, m_pages));
     m_pages->addWidget(

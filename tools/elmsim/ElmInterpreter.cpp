@@ -392,6 +392,17 @@ void ElmInterpreter::handleObd(std::string_view command, const Readings& reading
     m_searching = false;
 
     const int mode = bytes[0];
+    if (fault != Fault::NoData && bytes.size() == 1 && TroubleCodes::handles(mode)) {
+        const std::vector<std::string> replies = m_codes.answer(mode, m_secondEcu);
+        lines.insert(lines.end(), replies.begin(), replies.end());
+        if (replies.empty())
+            lines.emplace_back(kNoData);
+        reply.answer = finish(lines);
+        if (fault == Fault::Garbage)
+            reply.answer.insert(0, garbage());
+        reply.split = fault == Fault::Split;
+        return;
+    }
     std::optional<std::vector<std::uint8_t>> data;
     if (fault != Fault::NoData && (mode == 0x01 || mode == 0x21) && bytes.size() == 2)
         data = pidData(bytes[1], readings);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Readings.h"
+#include "TroubleCodes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +54,9 @@ public:
     // The next `count` OBD requests are answered with `fault`; faults queue up in order.
     void addFault(Fault fault, int count);
     void clearFaults();
+
+    // The car's trouble codes, answered to 03, 07, 0A and cleared by 04.
+    TroubleCodes& troubleCodes() { return m_codes; }
     static std::optional<Fault> faultFromName(std::string_view name);
 
 private:
@@ -73,4 +77,5 @@ private:
     std::string m_lastObd;
     std::deque<std::pair<Fault, int>> m_faults;
     std::mt19937 m_random;
+    TroubleCodes m_codes;
 };

@@ -384,9 +384,17 @@ void Simulator::control(const std::string& line)
             m_latency = std::chrono::milliseconds(*ms);
             say("OK latency " + std::to_string(*ms));
         }
+    } else if (command == "dtc") {
+        const std::vector<std::string> rest(words.begin() + 1, words.end());
+        const std::string error = m_interpreter.troubleCodes().command(rest);
+        std::string done = "OK dtc";
+        for (const std::string& word : rest)
+            done += ' ' + word;
+        say(error.empty() ? done : "ERR " + error);
     } else {
         say("ERR unknown command '" + line +
-            "' (set KEY VALUE, fault NAME [COUNT], hangup MS, latency MS, quit)");
+            "' (set KEY VALUE, fault NAME [COUNT], dtc [KIND] [ecu2] [CODE..], hangup MS, "
+            "latency MS, quit)");
     }
 }
 

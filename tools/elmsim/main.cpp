@@ -31,7 +31,7 @@ Options:
   --replay FILE        answer with the answers recorded in FILE, a trace (.tst) written
                        by "tachora test", at the recorded pace; prints "END" at the first
                        request after the last recorded answer, which goes unanswered
-                       (the scenario, --fixed, "set" and "fault" do not apply)
+                       (the scenario, --fixed, "set", "fault" and "dtc" do not apply)
   --fast               with --replay: answer at once instead of at the recorded pace
   --help               this text
 
@@ -40,6 +40,12 @@ Commands on stdin, one a line, each acknowledged with "OK ..." or "ERR ...":
   fault NAME [COUNT]   the next COUNT (default 1) OBD requests get the fault NAME:
                        nodata, unable, businit, stopped, question, garbage, split,
                        silence; "fault none" drops the pending faults
+  dtc [KIND] [ecu2] [CODE ...]
+                       the car's trouble codes (P0301, C0035, B1234, U0100): KIND is
+                       stored (default), pending or permanent, ecu2 the second unit;
+                       the codes replace that kind's; "dtc" alone clears them all.
+                       Answered to 03, 07 and 0A (0A NO DATA while no unit has permanent
+                       codes), cleared by 04 (stored and pending; permanent codes stay)
   hangup MS            the device disappears; after MS ms a new one appears and
                        "PATH <device>" is printed
   latency MS           delay before each answer

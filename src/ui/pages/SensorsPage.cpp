@@ -3,7 +3,9 @@
 #include "display/DisplayState.h"
 #include "ui/Dashboard.h"
 #include "ui/DisplayBinder.h"
+#include "ui/FlatButton.h"
 #include "ui/LayoutScaler.h"
+#include "ui/TroubleCodesWindow.h"
 #include "ui/instruments/LinearGauge.h"
 #include "ui/instruments/Thermometer.h"
 
@@ -18,6 +20,8 @@ constexpr int kValuePixelSize = 37;
 constexpr int kUnitTop = 339;
 // The link quality line in the free strip under the cards.
 constexpr int kLinkTop = 384;
+// The trouble codes button, right of the last card (which ends at 744).
+constexpr QRect kCodesButton{748, 4, 52, 44};
 
 enum class Instrument
 {
@@ -74,7 +78,8 @@ QByteArray nameOf(DisplayId id)
 
 } // namespace
 
-SensorsPage::SensorsPage(DisplayBinder& binder, QWidget* parent) : QWidget(parent)
+SensorsPage::SensorsPage(DisplayBinder& binder, TroubleCodeReader& troubleCodes, QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("sTabSheet2"));
     setProperty(LayoutScaler::kContainerProperty, true);
@@ -134,4 +139,14 @@ SensorsPage::SensorsPage(DisplayBinder& binder, QWidget* parent) : QWidget(paren
                               Qt::black, nameOf(f.caption).constData()),
                         f.caption);
     }
+
+    // The trouble codes, on demand, in the free strip right of the cards.
+    auto* codes = new FlatButton(QStringLiteral("Коды\nошибок"), verdana(11, true), this);
+    codes->setObjectName(QStringLiteral("ButtonTroubleCodes"));
+    codes->setGeometry(kCodesButton);
+    connect(codes, &FlatButton::clicked, this, [this, &troubleCodes] {
+        if (!m_codesWindow)
+            m_codesWindow = new TroubleCodesWindow(troubleCodes, window());
+        m_codesWindow->readAndShow();
+    });
 }
