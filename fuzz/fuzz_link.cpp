@@ -8,6 +8,7 @@
 #include "link/PidPoller.h"
 #include "link/SerialLink.h"
 #include "link/TripHooks.h"
+#include "link/TroubleCodeReader.h"
 #include "platform/Clock.h"
 #include "platform/TraceLog.h"
 #include "settings/SettingsState.h"
@@ -104,6 +105,15 @@ void runLinkInput(const uint8_t* data, size_t size)
             h.connection.TimerIniTimer();
             continue;
         }
+        if (len == 0xFE) {
+            // The user asks for the trouble codes, or (every other time) to clear them.
+            TroubleCodeReader& codes = h.connection.troubleCodes();
+            if (i % 2 == 0)
+                codes.read();
+            else if (codes.requestClear())
+                codes.confirmClear();
+            continue;
+        }
         const size_t n = std::min<size_t>(len, size - i);
         h.device.receive(QByteArray(reinterpret_cast<const char*>(data + i), qsizetype(n)));
         i += n;
@@ -114,6 +124,7 @@ void runLinkInput(const uint8_t* data, size_t size)
     }
     // A well-formed exchange afterwards is still handled.
     h.device.receive(QByteArray(">")); // closes whatever was left unfinished
+    h.connection.troubleCodes().pollingLeft(); // so does a read of trouble codes
     h.connection.setLinkState(LinkState::Polling);
     h.device.receive(QByteArray("01 0D\r41 0D 3C \r\r>"));
     if (h.display.text(DisplayId::LabelSpeed) != QString::number(int(h.settings.kSpeed().value() * 60 + 0.5))

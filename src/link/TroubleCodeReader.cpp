@@ -18,24 +18,24 @@ bool TroubleCodeReader::busy() const
 
 bool TroubleCodeReader::read()
 {
-    if (busy())
-        return false;
     if (m_state != LinkState::Polling) {
         refuse();
         return false;
     }
+    if (busy())
+        return false;
     begin(false);
     return true;
 }
 
 bool TroubleCodeReader::requestClear()
 {
-    if (busy())
-        return false;
     if (m_state != LinkState::Polling) {
         refuse();
         return false;
     }
+    if (busy())
+        return false;
     m_phase = Phase::Confirming;
     Q_EMIT changed();
     return true;
@@ -46,7 +46,6 @@ bool TroubleCodeReader::confirmClear()
     if (m_phase != Phase::Confirming)
         return false;
     if (m_state != LinkState::Polling) {
-        m_phase = Phase::Idle;
         refuse();
         return false;
     }
@@ -142,6 +141,10 @@ void TroubleCodeReader::send(quint8 service)
 
 void TroubleCodeReader::refuse()
 {
+    // Whatever was under way cannot go on outside polling.
+    if (busy())
+        m_poller.dropHeldRequest();
+    m_phase = Phase::Idle;
     m_status = TroubleCodeText::refused(m_state);
     Q_EMIT changed();
 }

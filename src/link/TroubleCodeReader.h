@@ -68,7 +68,11 @@ public:
     void cancelClear();
 
     // For the connection: the answer that has come belongs to this reader's request.
-    bool expectsAnswer() const { return m_phase == Phase::Reading || m_phase == Phase::Clearing; }
+    bool expectsAnswer() const
+    {
+        return (m_phase == Phase::Reading || m_phase == Phase::Clearing) &&
+               m_state == LinkState::Polling;
+    }
     void answerReceived(const QByteArrayList& lines);
     // For the connection: the link left polling; a read under way stops.
     void pollingLeft();
