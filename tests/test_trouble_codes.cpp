@@ -59,21 +59,19 @@ struct Rig
     SettingsState settings;
     TraceLog trace{clock, dir.path()};
     FakeSerialDevice device;
+    FakeTripHooks trip;
+    LiveReadings readings;
     SerialLink link{device, settings, display, trace};
     AnswerFraming framing;
-    PidPoller poller{link, settings, display, clock};
-    AdapterConnection connection{link, framing, poller, settings, display, trace, errors, clock};
-    FakeTripHooks trip;
+    PidPoller poller{link, readings, trip, settings, display, clock};
+    AdapterConnection connection{link,    framing, poller, trip, settings,
+                                 display, trace,   errors, clock};
     TroubleCodeReader& codes = connection.troubleCodes();
 
     Rig()
     {
-        settings.setPortNumber(2);
-        settings.setComNumber(2);
-        settings.setBaudRate(38400);
-        settings.setComBaud(38400);
-        poller.setTripHooks(&trip);
-        connection.setTripHooks(&trip);
+        settings.setPort(PortSetting::fromNumber(2, 38400));
+        settings.setLinkPort(PortSetting::fromNumber(2, 38400));
     }
 
     void answer(const QByteArray& bytes) { device.receive(bytes); }
@@ -298,11 +296,12 @@ private Q_SLOTS:
         QFETCH(QByteArrayList, lines);
         AnswerFraming framing;
         QByteArrayList got;
-        framing.dispatch = [&] { got = framing.lastAnswerLines(); };
         // An earlier answer's lines do not run into the next.
-        framing.receive("41 0C 1A F8 \r\r>");
-        for (const QByteArray& batch : batches)
-            framing.receive(batch);
+        QVERIFY(framing.receive("41 0C 1A F8 \r\r>"));
+        for (const QByteArray& batch : batches) {
+            if (framing.receive(batch))
+                got = framing.lastAnswerLines();
+        }
         QCOMPARE(got, lines);
     }
 
