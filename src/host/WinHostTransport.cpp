@@ -124,7 +124,7 @@ void WinHostTransport::receive(quintptr dwData, QByteArrayView block)
 {
     if (dwData != CopyDataRecord::kRegistration)
         return;
-    const CopyDataRecord record{CopyDataRecord::kRegistration, block.left(4).toByteArray()};
+    const CopyDataRecord record{CopyDataRecord::kRegistration, block.first(qMin<qsizetype>(4, block.size())).toByteArray()};
     const std::optional<quint32> id = record.registrationId();
     if (!id)
         return;

@@ -223,14 +223,24 @@ void TestWinSeams::exportRecordsReachTheHostByteExactOneMessagePerChannel()
     rig.registerHost(host.id());
     QCOMPARE(rig.exporter.hostWindow(), host.id());
     QSignalSpy delivered(&rig.transport, &HostTransport::delivered);
+    // Nothing to send but the three texts below (the tank edit keeps a number).
+    qsizetype before = 0;
+    for (const HostExport::Channel& channel : HostExport::channels()) {
+        const QString cleared = channel.id == HostExport::kMaxSpeedChannel ? QStringLiteral("0")
+                                                                            : QString();
+        rig.display.setText(channel.source, cleared);
+        before += rig.display.text(channel.source) != cleared;
+    }
+    rig.exporter.TimerSendHostTimer();
+    QTRY_COMPARE(delivered.size(), before);
 
     rig.display.setText(DisplayId::LabelNapr, QStringLiteral("12.6"));
     rig.display.setText(DisplayId::LabelSpeed, QStringLiteral("57"));
     rig.display.setText(DisplayId::LabelTime, QStringLiteral("00:12:05"));
     rig.exporter.TimerSendHostTimer();
-    QTRY_COMPARE(delivered.size(), 3);
+    QTRY_COMPARE(delivered.size(), before + 3);
 
-    const QList<Received> got = host.received();
+    const QList<Received> got = host.received().mid(before);
     QCOMPARE(got.size(), 3);
     // In table order: speed (1), time (142), voltage (3).
     QCOMPARE(got[0].dwData, 1u);
@@ -248,7 +258,7 @@ void TestWinSeams::exportRecordsReachTheHostByteExactOneMessagePerChannel()
     QCOMPARE(got[1].block, time);
     for (const Received& r : got)
         QCOMPARE(r.from, rig.transport.windowHandle());
-    QCOMPARE(delivered.at(0).at(0).toUInt(), 1u);
+    QCOMPARE(delivered.at(before).at(0).toUInt(), 1u);
 }
 
 void TestWinSeams::aHungHostIsDroppedAtTheAnswerLimitWhileTheEventLoopRuns()
@@ -382,6 +392,14 @@ void TestWinSeams::theRegistryPortListNamesTheMappedPort()
     QCOMPARE(PortNames::deviceForNumber(7), QStringLiteral("COM7"));
 }
 
-QTEST_GUILESS_MAIN(TestWinSeams)
+int main(int argc, char* argv[])
+{
+    // Under Wine the output is a pipe, not a console; Qt Test would otherwise write its results
+    // to the debugger's output, where nobody reads them.
+    qputenv("QT_FORCE_STDERR_LOGGING", "1");
+    QCoreApplication application(argc, argv);
+    TestWinSeams test;
+    return QTest::qExec(&test, argc, argv);
+}
 
 #include "test_win_seams.moc"

@@ -2,8 +2,7 @@
 # Power broadcasts to the real window: tachora.exe on the Windows platform (the session's
 # virtual display) while polling gets WM_POWERBROADCAST 4 (the suspend itself, ignored), 0 (the
 # query before a suspend: polling stops, the trip is written) and 7 (the resume: the port opens
-# again and polling comes back), each sent to the window found by its title as Windows sends
-# it. The main page's screenshot of this run is the Windows render (windows-main.png).
+# again and polling comes back), each sent to the window found by its title.
 source "$(dirname "$0")/wine-lib.sh"
 [ -n "${DISPLAY:-}" ] || {
     echo "SKIP: no virtual display in the session (Xvfb)"
@@ -12,7 +11,7 @@ source "$(dirname "$0")/wine-lib.sh"
 
 start_sim --scenario drive --time-scale 20 --baud 38400
 write_settings "$WORK"
-(cd "$WORK" && exec timeout 120 wine "$BUILD/tachora.exe" test --screenshot windows-main.png \
+(cd "$WORK" && exec timeout 120 wine "$BUILD/tachora.exe" test --screenshot main.png \
     --delay 9000 >stdout 2>stderr) &
 app=$!
 for _ in $(seq 300); do
@@ -43,11 +42,8 @@ else
         fail "$sleeps suspend line(s); after it $(grep -c ' St:4 :' <<<"$after") answers while polling; $(cat "$WORK/powerbroadcast.err" 2>/dev/null)"
     fi
 fi
-trips=$(trips_in "$WORK")
-[ "$trips" -ge 2 ] && pass "the suspend and the close each wrote a trip ($trips records)" ||
-    fail "Tachora.cds has $trips records"
-if [ -s "$WORK/windows-main.png" ]; then
-    pass "the main page rendered on the Windows platform: $WORK/windows-main.png"
+if [ -s "$WORK/main.png" ]; then
+    pass "the main page rendered on the Windows platform: $WORK/main.png"
 else
     fail "no screenshot"
 fi

@@ -41,7 +41,7 @@ trap end_prefix EXIT
 LINK="$WORK/com7" start_sim --scenario drive --time-scale 20 --baud 38400
 # As a user starts it: in its own folder, the port set in Tachora.ini.
 write_settings "$DIR"
-(cd "$DIR" && exec timeout 120 wine ./tachora.exe test --screenshot main.png --delay 8000 \
+(cd "$DIR" && exec timeout 120 wine ./tachora.exe test --screenshot windows-main.png --delay 8000 \
     >"$WORK/stdout" 2>"$WORK/stderr")
 rc=$?
 [ "$rc" = 0 ] && pass "tachora.exe from the zip ended with exit 0" || fail "exit $rc"
@@ -53,4 +53,7 @@ else
 fi
 [ "$(trips_in "$DIR")" -ge 1 ] && pass "the trip is in Tachora.cds beside it" ||
     fail "no trip in $DIR/Tachora.cds"
+# The Windows render of the main page (docs/screenshots/windows-main.png is one).
+[ -s "$DIR/windows-main.png" ] && pass "the main page on the Windows platform: $DIR/windows-main.png" ||
+    fail "no screenshot"
 exit $status

@@ -4,6 +4,10 @@
 
 #include <QtEndian>
 
+#include <cstdio>
+
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 namespace {
@@ -51,6 +55,9 @@ WinHostMonitor::~WinHostMonitor()
 
 void WinHostMonitor::start()
 {
+    // Lines end in LF, as on Linux, whatever reads them.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;

@@ -1,6 +1,10 @@
 // hostmon: a host for Tachora's telemetry export. Start it first, then the program; it
 // registers with the program (on its host socket, or on Windows with its window), prints one
 // line per received record and answers each one.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QtGlobal>
+
 #ifdef Q_OS_WIN
 #include "WinHostMonitor.h"
 #else
@@ -11,9 +15,6 @@
 
 #include <QDir>
 #endif
-
-#include <QCommandLineParser>
-#include <QCoreApplication>
 
 #include <cstdio>
 
