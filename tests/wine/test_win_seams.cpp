@@ -1,6 +1,6 @@
 // The Windows seams under Wine: the host transport over WM_COPYDATA with real windows and a
 // host on a thread of its own, the named-event instance guard, power broadcasts through the
-// event loop, and the registry's port list.
+// event loop, and the registry's port list. Qt runs its Windows platform (Wine's X11 display).
 #include "common/ErrorReporter.h"
 #include "common/Win1251.h"
 #include "display/DisplayState.h"
@@ -11,9 +11,11 @@
 #include "platform/PowerEvents.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QtEndian>
 
 #include <condition_variable>
@@ -163,6 +165,7 @@ private Q_SLOTS:
     void hostsFindTheProgramsWindowByItsClass();
     void aRegistrationTakesTheHandleInTheFirstFourBytes_data();
     void aRegistrationTakesTheHandleInTheFirstFourBytes();
+    void aRegistrationSentToAQtWindowIsTakenToo();
     void exportRecordsReachTheHostByteExactOneMessagePerChannel();
     void aHungHostIsDroppedAtTheAnswerLimitWhileTheEventLoopRuns();
     void aHostWhoseWindowIsGoneIsDroppedQuietly();
@@ -214,6 +217,18 @@ void TestWinSeams::aRegistrationTakesTheHandleInTheFirstFourBytes()
     QCOMPARE(registered.size(), registers ? 1 : 0);
     QCOMPARE(rig.transport.hasHost(), registers);
     QCOMPARE(rig.exporter.hostWindow(), id);
+}
+
+void TestWinSeams::aRegistrationSentToAQtWindowIsTakenToo()
+{
+    // A front-end that finds the program by the main window's title sends there.
+    ExportRig rig;
+    QWindow mainWindow;
+    mainWindow.create();
+    QSignalSpy registered(&rig.transport, &HostTransport::registered);
+    sendCopyData(quintptr(mainWindow.winId()), 64, le32(0xBEEF));
+    QCOMPARE(registered.size(), 1);
+    QCOMPARE(rig.exporter.hostWindow(), 0xBEEFu);
 }
 
 void TestWinSeams::exportRecordsReachTheHostByteExactOneMessagePerChannel()
@@ -397,7 +412,8 @@ int main(int argc, char* argv[])
     // Under Wine the output is a pipe, not a console; Qt Test would otherwise write its results
     // to the debugger's output, where nobody reads them.
     qputenv("QT_FORCE_STDERR_LOGGING", "1");
-    QCoreApplication application(argc, argv);
+    // The Windows platform, on the test session's display.
+    QGuiApplication application(argc, argv);
     TestWinSeams test;
     return QTest::qExec(&test, argc, argv);
 }
