@@ -33,8 +33,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 {
     if (message != WM_COPYDATA)
         return DefWindowProcW(window, message, wParam, lParam);
-    auto* transport =
-        reinterpret_cast<WinHostTransport*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* transport = reinterpret_cast<WinHostTransport*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     if (transport && data)
         transport->receive(quintptr(data->dwData), blockOf(data));
@@ -107,8 +106,8 @@ QString WinHostTransport::listen(const QString&, bool)
         return QStringLiteral("cannot register the window class for hosts: error %1")
             .arg(GetLastError());
     // Top-level and never shown: FindWindow sees it, the task bar does not.
-    const HWND window =
-        CreateWindowExW(0, name, L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+    const HWND window = CreateWindowExW(0, name, L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                                        instance, nullptr);
     if (!window)
         return QStringLiteral("cannot make the window for hosts: error %1").arg(GetLastError());
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -124,7 +123,8 @@ void WinHostTransport::receive(quintptr dwData, QByteArrayView block)
 {
     if (dwData != CopyDataRecord::kRegistration)
         return;
-    const CopyDataRecord record{CopyDataRecord::kRegistration, block.first(qMin<qsizetype>(4, block.size())).toByteArray()};
+    const CopyDataRecord record{CopyDataRecord::kRegistration,
+                                block.first(qMin<qsizetype>(4, block.size())).toByteArray()};
     const std::optional<quint32> id = record.registrationId();
     if (!id)
         return;
@@ -173,7 +173,8 @@ void WinHostTransport::sendNext()
                     outcome = Outcome::Late;
             }
             QMetaObject::invokeMethod(
-                this, [this, serial, dwData = record.dwData, outcome] {
+                this,
+                [this, serial, dwData = record.dwData, outcome] {
                     onSent(serial, dwData, outcome);
                 },
                 Qt::QueuedConnection);

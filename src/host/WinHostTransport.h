@@ -58,7 +58,12 @@ public:
     void receive(quintptr dwData, QByteArrayView block);
 
 private:
-    enum class Outcome { Answered, Late, Gone };
+    enum class Outcome
+    {
+        Answered,
+        Late,
+        Gone
+    };
 
     void sendNext();
     void onSent(quint64 hostSerial, quint32 dwData, Outcome outcome);
@@ -68,8 +73,8 @@ private:
     QThread m_senderThread;
     std::unique_ptr<QObject> m_sender; // lives on m_senderThread
     bool m_hasHost = false;
-    quint32 m_host = 0;           // the host's window handle, 32 bits as registered
-    quint64 m_hostSerial = 0;     // changes with every new host
+    quint32 m_host = 0;       // the host's window handle, 32 bits as registered
+    quint64 m_hostSerial = 0; // changes with every new host
     bool m_inFlight = false;
     HostRecordQueue m_waiting;
 };

@@ -193,15 +193,14 @@ void TestWinSeams::aRegistrationTakesTheHandleInTheFirstFourBytes_data()
     QTest::addColumn<bool>("registers");
     QTest::addColumn<quint32>("id");
 
-    QTest::newRow("dwData 64, 4 bytes") << quint64(64) << le32(0x12345678) << true
-                                        << quint32(0x12345678);
+    QTest::newRow("dwData 64, 4 bytes")
+        << quint64(64) << le32(0x12345678) << true << quint32(0x12345678);
     QTest::newRow("dwData 64, the rest ignored")
         << quint64(64) << le32(0xCAFE) + QByteArray("rest", 4) << true << quint32(0xCAFE);
     QTest::newRow("dwData 65") << quint64(65) << le32(0xCAFE) << false << quint32(0);
     QTest::newRow("dwData 64 in the low 32 bits only")
         << quint64(0x100000040) << le32(0xCAFE) << false << quint32(0);
-    QTest::newRow("3 bytes") << quint64(64) << QByteArray("\x01\x02\x03", 3) << false
-                             << quint32(0);
+    QTest::newRow("3 bytes") << quint64(64) << QByteArray("\x01\x02\x03", 3) << false << quint32(0);
 }
 
 void TestWinSeams::aRegistrationTakesTheHandleInTheFirstFourBytes()
@@ -241,8 +240,8 @@ void TestWinSeams::exportRecordsReachTheHostByteExactOneMessagePerChannel()
     // Nothing to send but the three texts below (the tank edit keeps a number).
     qsizetype before = 0;
     for (const HostExport::Channel& channel : HostExport::channels()) {
-        const QString cleared = channel.id == HostExport::kMaxSpeedChannel ? QStringLiteral("0")
-                                                                            : QString();
+        const QString cleared =
+            channel.id == HostExport::kMaxSpeedChannel ? QStringLiteral("0") : QString();
         rig.display.setText(channel.source, cleared);
         before += rig.display.text(channel.source) != cleared;
     }

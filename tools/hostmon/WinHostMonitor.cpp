@@ -68,8 +68,8 @@ void WinHostMonitor::start()
     const HWND window = CreateWindowExW(0, kOwnClass, L"hostmon", 0, 0, 0, 0, 0, HWND_MESSAGE,
                                         nullptr, instance, nullptr);
     if (!window) {
-        HostRecordText::print(stderr, QStringLiteral("hostmon: cannot make a window: error %1")
-                                          .arg(GetLastError()));
+        HostRecordText::print(
+            stderr, QStringLiteral("hostmon: cannot make a window: error %1").arg(GetLastError()));
         Q_EMIT finished(1);
         return;
     }
@@ -125,9 +125,9 @@ bool WinHostMonitor::registerWith(quintptr program)
     if (!SendMessageTimeoutW(toHwnd(program), WM_COPYDATA, WPARAM(m_window), LPARAM(&data),
                              SMTO_NORMAL, kRegisterTimeoutMs, &result))
         return false;
-    HostRecordText::print(stderr, QStringLiteral("hostmon: registered as %1 with the window %2")
-                                      .arg(id)
-                                      .arg(program));
+    HostRecordText::print(
+        stderr,
+        QStringLiteral("hostmon: registered as %1 with the window %2").arg(id).arg(program));
     return true;
 }
 
