@@ -111,6 +111,9 @@ QString WinHostTransport::listen(const QString&, bool)
     if (!window)
         return QStringLiteral("cannot make the window for hosts: error %1").arg(GetLastError());
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // A front-end that runs with fewer rights than the program (the program elevated, say)
+    // may still register.
+    ChangeWindowMessageFilterEx(window, WM_COPYDATA, MSGFLT_ALLOW, nullptr);
     m_window = quintptr(window);
     if (QCoreApplication::instance()) {
         m_filter = std::make_unique<CopyDataFilter>(*this);
