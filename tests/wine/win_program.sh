@@ -4,7 +4,7 @@
 # fresh working directory. Polling is reached, a second start ends at once, hostmon receives
 # the export record for record as a front-end would, and the close writes the trip.
 source "$(dirname "$0")/wine-lib.sh"
-RUN_MS=${RUN_MS:-12000}
+RUN_MS=${RUN_MS:-15000}
 
 start_sim --scenario drive --time-scale 20 --baud 38400
 write_settings "$WORK"

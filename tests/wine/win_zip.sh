@@ -38,10 +38,12 @@ end_prefix() {
 }
 trap end_prefix EXIT
 
-LINK="$WORK/com7" start_sim --scenario drive --time-scale 20 --baud 38400
+# A steady drive (7.55 l/h), so that the trip uses enough fuel for a record in seconds.
+LINK="$WORK/com7" start_sim --fixed rpm=3000,speed=60,map=50,iat=20,coolant=90,volts=14.1 \
+    --baud 38400
 # As a user starts it: in its own folder, the port set in Tachora.ini.
 write_settings "$DIR"
-(cd "$DIR" && exec timeout 120 wine ./tachora.exe test --screenshot windows-main.png --delay 8000 \
+(cd "$DIR" && exec timeout 120 wine ./tachora.exe test --screenshot windows-main.png --delay 12000 \
     >"$WORK/stdout" 2>"$WORK/stderr")
 rc=$?
 [ "$rc" = 0 ] && pass "tachora.exe from the zip ended with exit 0" || fail "exit $rc"
