@@ -2,6 +2,7 @@
 // host on a thread of its own, the named-event instance guard, power broadcasts through the
 // event loop, and the registry's port list. Qt runs its Windows platform (Wine's X11 display).
 #include "common/ErrorReporter.h"
+#include "common/PortSetting.h"
 #include "common/Win1251.h"
 #include "display/DisplayState.h"
 #include "host/HostExport.h"
@@ -403,7 +404,7 @@ void TestWinSeams::theRegistryPortListNamesTheMappedPort()
     // The test session maps COM7 in Wine's port table.
     const QStringList ports = PortNames::availablePorts();
     QVERIFY2(ports.contains(QStringLiteral("COM7")), qPrintable(ports.join(u' ')));
-    QCOMPARE(PortNames::deviceForNumber(7), QStringLiteral("COM7"));
+    QCOMPARE(PortSetting::fromNumber(7).deviceName(), QStringLiteral("COM7"));
 }
 
 int main(int argc, char* argv[])
