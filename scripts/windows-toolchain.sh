@@ -35,6 +35,7 @@ PACKAGES=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine wine64 tcl
     dpkg-dev xz-utils gcc make cmake ninja-build socat
+    xvfb xauth unzip sqlite3 # the Wine tests: a virtual display, the zip, the trip log
     qt6-base-dev qt6-base-dev-tools
 )
 

@@ -1,38 +1,44 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows program with the toolchain of scripts/windows-toolchain.sh into
-# build-win/ (tachora.exe, hostmon.exe and the DLLs beside them), and with --test runs it under
-# Wine against the simulated adapter of the Linux build (build/elmsim), printing PASS/FAIL lines.
+# The Windows x64 build, cross-built here with the toolchain of scripts/windows-toolchain.sh
+# (built first when this machine has none, about an hour): build-win/ holds tachora.exe,
+# hostmon.exe and what they need beside them, dist/ the zip for car-PC owners. With --test the
+# Wine tests of the cross build run (CTest in build-win: the Windows seams, the programs end
+# to end against the Linux build's simulated adapter as COM7, the zip in a fresh prefix).
 #
-#   scripts/windows.sh [--test]
+#   scripts/windows.sh [--test] [ctest arguments...]
 #
-# --test needs the Linux build's simulator (build/elmsim, or $ELMSIM).
+# TACHORA_WIN_BUILD overrides build-win/. --test builds the Linux simulator (build/elmsim) when
+# it is not there.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${TACHORA_WIN_BUILD:-$ROOT/build-win}
-# Builds the toolchain first when this machine has none (about an hour); seconds otherwise.
 QT=$("$ROOT/scripts/windows-toolchain.sh" --print 2>/dev/null) ||
     { "$ROOT/scripts/windows-toolchain.sh" >&2 && QT=$("$ROOT/scripts/windows-toolchain.sh" --print); }
 
+t0=$(date +%s)
 if [ ! -f "$BUILD/build.ninja" ]; then
     "$QT/bin/qt-cmake" -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+        -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
+        -DTACHORA_ELMSIM="$ROOT/build/elmsim"
 fi
 nice -n 10 cmake --build "$BUILD" --parallel 2
-
-# What the programs need beside them to run.
-runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
-mkdir -p "$BUILD/platforms" "$BUILD/sqldrivers" "$BUILD/imageformats" "$BUILD/styles"
-for dll in Core Gui Widgets Sql SerialPort Svg Network; do
-    cp -u "$QT/bin/Qt6$dll.dll" "$BUILD/"
-done
-cp -u "$runtime/libstdc++-6.dll" "$runtime/libgcc_s_seh-1.dll" \
-    /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$BUILD/"
-cp -u "$QT/plugins/platforms/qwindows.dll" "$QT/plugins/platforms/qoffscreen.dll" "$BUILD/platforms/"
-cp -u "$QT/plugins/sqldrivers/qsqlite.dll" "$BUILD/sqldrivers/"
-cp -u "$QT"/plugins/imageformats/*.dll "$BUILD/imageformats/"
-cp -u "$QT"/plugins/styles/*.dll "$BUILD/styles/" 2>/dev/null || true
-echo "built: $BUILD/tachora.exe"
+# The zip: dist/tachora-<version>-windows-x64.zip.
+(cd "$BUILD" && cpack -G ZIP >/dev/null)
+echo "built: $BUILD/tachora.exe, $(ls "$ROOT"/dist/tachora-*-windows-x64.zip) in $(($(date +%s) - t0)) s"
 
 [ "${1:-}" = "--test" ] || exit 0
-exec "$ROOT/scripts/windows-test.sh" "$BUILD"
+shift
+if [ ! -x "$ROOT/build/elmsim" ]; then
+    [ -f "$ROOT/build/build.ninja" ] ||
+        cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+    nice -n 10 cmake --build "$ROOT/build" --parallel 2 --target elmsim
+fi
+t1=$(date +%s)
+status=0
+ctest --test-dir "$BUILD" --output-on-failure "$@" || status=$?
+# The scripts' own lines, the figures among them.
+grep -h '^\(PASS\|FAIL\|SKIP\|figure\|zip\):' "$BUILD/Testing/Temporary/LastTest.log" || true
+echo "Wine tests: $(($(date +%s) - t1)) s"
+exit $status

@@ -7,7 +7,6 @@
 #include "display/Navigation.h"
 #include "display/NeedleAnimation.h"
 #include "host/HostExport.h"
-#include "host/LocalHostTransport.h"
 #include "link/AdapterConnection.h"
 #include "link/AnswerFraming.h"
 #include "link/LiveReadings.h"
@@ -78,7 +77,7 @@ TachoraApp::TachoraApp(Clock& clock, Paths paths, std::unique_ptr<SerialPortDevi
                                                     : Imitation::Random(Imitation::platformRandom));
 
     // The host export.
-    m_hostTransport = std::make_unique<LocalHostTransport>();
+    m_hostTransport = std::make_unique<SystemHostTransport>();
     m_hostExport = std::make_unique<HostExport>(*m_display, *m_hostTransport, *m_errors);
 
     // A new engine speed moves the needle from the previous one.

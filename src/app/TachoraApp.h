@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "common/Result.h"
+#include "host/SystemHostTransport.h"
 #include "link/SerialPortDevice.h"
 
 #include <functional>
@@ -31,7 +32,6 @@ class Navigation;
 class TripComputer;
 class TripStatistics;
 class HostExport;
-class LocalHostTransport;
 
 // The composition root of the trip computer without its window: it owns every core part,
 // runs the start-up steps in their order, the shutdown, and the power-event handling. The
@@ -88,7 +88,7 @@ public:
     NeedleAnimation& needle() { return *m_needle; }
     Navigation& navigation() { return *m_navigation; }
     HostExport& hostExport() { return *m_hostExport; }
-    LocalHostTransport& hostTransport() { return *m_hostTransport; }
+    SystemHostTransport& hostTransport() { return *m_hostTransport; }
     Imitation& imitation() { return *m_imitation; }
 
 private:
@@ -122,7 +122,7 @@ private:
     std::unique_ptr<TripStatistics> m_statistics;
     std::unique_ptr<NeedleAnimation> m_needle;
     std::unique_ptr<Navigation> m_navigation;
-    std::unique_ptr<LocalHostTransport> m_hostTransport;
+    std::unique_ptr<SystemHostTransport> m_hostTransport;
     std::unique_ptr<HostExport> m_hostExport;
     std::unique_ptr<Imitation> m_imitation;
 };

@@ -4,7 +4,8 @@
 #include <QObject>
 
 // How export records reach the host and registrations reach us. On Linux a local socket
-// (LocalHostTransport); on Windows the same records travel as WM_COPYDATA window messages.
+// (LocalHostTransport); on Windows the same records travel as WM_COPYDATA window messages
+// (WinHostTransport). SystemHostTransport names the one of the system built for.
 //
 // Nothing here waits. A record is posted and the call returns at once; the transport hands the
 // host one record at a time, in the order posted, the next when the host has answered the
@@ -18,7 +19,7 @@ class HostTransport : public QObject
 public:
     enum class DropReason
     {
-        Left,       // the host closed its connection or broke its stream
+        Left,       // the host closed its connection, broke its stream or its window is gone
         AnswerLate, // no answer to a record within the answer limit
         NotReading, // the host left too many bytes unread
     };

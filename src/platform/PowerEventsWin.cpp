@@ -43,7 +43,9 @@ public:
         default:
             break;
         }
-        *result = 0;
+        // A posted broadcast comes through the event dispatcher, which asks for no result.
+        if (result)
+            *result = 0;
         return true;
     }
 

@@ -2,8 +2,9 @@
 
 #include <QDir>
 
-// On Windows the directory only names the host's local server (a named pipe); it is the
-// user's own temporary directory, which no other user can reach.
+// On Windows nothing of the program lives in the directory (the instance guard is a named
+// event, hosts reach the program by window messages); it is the user's own temporary
+// directory, which no other user can reach.
 namespace RuntimeDir {
 
 Places placesOfThisProcess()

@@ -1,9 +1,7 @@
 #include "HostMonitor.h"
 
-#include "common/Win1251.h"
+#include "HostRecordText.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QtEndian>
 
 #include <cstdio>
@@ -11,14 +9,11 @@
 namespace {
 
 constexpr int kRetryMs = 200;
-constexpr int kValueField = 30;
 constexpr quint32 kAnswer = 1;
 
 void printLine(FILE* to, const QString& line)
 {
-    const QByteArray utf8 = line.toUtf8() + '\n';
-    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), to);
-    std::fflush(to);
+    HostRecordText::print(to, line);
 }
 
 } // namespace
@@ -74,7 +69,7 @@ void HostMonitor::onReadyRead()
     for (;;) {
         if (m_reader.hasRecord()) {
             const CopyDataRecord record = m_reader.takeRecord();
-            printLine(stdout, describe(record, m_options.json));
+            printLine(stdout, HostRecordText::describe(record, m_options.json));
             if (m_options.hang)
                 continue;
             if (m_options.delayMs <= 0) {
@@ -135,36 +130,4 @@ void HostMonitor::onClosed()
     }
     if (!m_retry.isActive())
         m_retry.start();
-}
-
-QString HostMonitor::describe(const CopyDataRecord& record, bool json)
-{
-    const QByteArray& block = record.data;
-    const qsizetype size = block.size();
-    const QByteArray field = block.left(kValueField);
-    const qsizetype valueEnd = field.indexOf('\0');
-    const QByteArray value = valueEnd < 0 ? field : field.left(valueEnd);
-    const QByteArray tail = block.mid(kValueField);
-    const qsizetype captionEnd = tail.indexOf('\0');
-    const QByteArray caption = captionEnd < 0 ? tail : tail.left(captionEnd);
-    // The export's layout: a terminated value in its 30 bytes, the caption, one final zero.
-    const bool wellFormed = size > kValueField && valueEnd >= 0 && captionEnd == tail.size() - 1;
-
-    if (json) {
-        const QJsonObject line{
-            {QStringLiteral("dwData"), qint64(record.dwData)},
-            {QStringLiteral("cbData"), qint64(size)},
-            {QStringLiteral("value"), Win1251::decode(value)},
-            {QStringLiteral("caption"), Win1251::decode(caption)},
-            {QStringLiteral("wellFormed"), wellFormed},
-        };
-        return QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact));
-    }
-    QString line = QStringLiteral("%1\t%2\t%3\t%4")
-                       .arg(record.dwData)
-                       .arg(size)
-                       .arg(Win1251::decode(value), Win1251::decode(caption));
-    if (!wellFormed)
-        line += QStringLiteral("\tmalformed");
-    return line;
 }

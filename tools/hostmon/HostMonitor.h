@@ -30,10 +30,6 @@ public:
     explicit HostMonitor(Options options, QObject* parent = nullptr);
     void start();
 
-    // One line for a record: the channel, cbData, the value and the caption; a block that does
-    // not have the export's layout is marked.
-    static QString describe(const CopyDataRecord& record, bool json);
-
 Q_SIGNALS:
     void finished(int exitCode);
 
