@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "host/HostRecordQueue.h"
 #include "host/HostTransport.h"
 
@@ -41,8 +42,8 @@ public:
 
     // Makes the window hosts register with. The runtime directory plays no part here: a host
     // finds the program by its window class, and only the instance that holds the guard gets
-    // this far. Returns an error text, empty on success.
-    QString listen(const QString& runtimeDir, bool ownsRuntimeDir);
+    // this far.
+    Result<void> listen(const QString& runtimeDir, bool ownsRuntimeDir);
     bool isListening() const { return m_window != 0; }
     // The HWND of that window; 0 before listen().
     quintptr windowHandle() const { return m_window; }

@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <windows.h>
@@ -146,7 +147,7 @@ struct ExportRig
     ErrorReporter errors;
     WinHostTransport transport;
     HostExport exporter{display, transport, errors};
-    QString listenError = transport.listen(QString(), true);
+    Result<void> listening = transport.listen(QString(), true);
 
     void registerHost(quint32 id) { sendCopyData(transport.windowHandle(), 64, le32(id)); }
 };
@@ -180,7 +181,7 @@ private Q_SLOTS:
 void TestWinSeams::hostsFindTheProgramsWindowByItsClass()
 {
     ExportRig rig;
-    QCOMPARE(rig.listenError, QString());
+    QCOMPARE(rig.listening.error(), QString());
     const QString className = WinHostTransport::windowClassName();
     const HWND found = FindWindowW(reinterpret_cast<const wchar_t*>(className.utf16()), nullptr);
     QCOMPARE(quintptr(found), rig.transport.windowHandle());
@@ -357,14 +358,20 @@ void TestWinSeams::aNewHostTakesOverFromAHungOneAndGetsOnlyItsOwnRecords()
 
 void TestWinSeams::aSecondInstanceFindsTheEventTakenUntilTheFirstEnds()
 {
+    const auto outcome = [](InstanceGuard& guard) {
+        const Result<InstanceGuard::Outcome> result = guard.tryAcquire(QString());
+        if (!result)
+            qWarning("%s", qPrintable(result.error()));
+        return result ? std::optional(*result) : std::nullopt;
+    };
     auto first = std::make_unique<InstanceGuard>();
-    QCOMPARE(first->tryAcquire(QString()), InstanceGuard::Result::Acquired);
+    QCOMPARE(outcome(*first), InstanceGuard::Outcome::Acquired);
     InstanceGuard second;
-    QCOMPARE(second.tryAcquire(QString()), InstanceGuard::Result::HeldElsewhere);
+    QCOMPARE(outcome(second), InstanceGuard::Outcome::HeldElsewhere);
     QCOMPARE(second.isHeld(), false);
     first.reset();
     InstanceGuard third;
-    QCOMPARE(third.tryAcquire(QString()), InstanceGuard::Result::Acquired);
+    QCOMPARE(outcome(third), InstanceGuard::Outcome::Acquired);
 }
 
 void TestWinSeams::postedPowerBroadcastsReachTheHandlers_data()
