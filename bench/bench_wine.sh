@@ -76,9 +76,10 @@ app=""
 first=$(awk '$2 == "REQ" && $3 == "01" && $4 != "00" { print $1; exit }' "$WORK/requests")
 [ -n "$first" ] || { echo "bench_wine: polling never began" >&2; exit 1; }
 printf 'launch of tachora.exe to the first polling request: %d ms\n' $(((first - t0) / 1000))
-# A steady window from 2 s after polling began.
+# A steady window from 2 s after polling began: every request is an exchange then (the voltage
+# request among them).
 awk -v from=$((first + 2000000)) -v span=$((SECONDS_STEADY * 1000000)) -v limit=$WIRE_LIMIT '
-    $2 == "REQ" && $3 == "01" && $1 >= from && $1 < from + span { n++ }
+    $2 == "REQ" && $1 >= from && $1 < from + span { n++ }
     END { r = n * 1000000 / span
           printf "exchanges at 38400 baud through Wine: %.1f/s, %.0f %% of the wire limit (%d/s)\n", r, 100 * r / limit, limit }' \
     "$WORK/requests"
