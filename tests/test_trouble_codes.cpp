@@ -15,6 +15,7 @@
 #include "settings/SettingsState.h"
 #include "support/FakeClock.h"
 #include "support/FakeSerialDevice.h"
+#include "support/LinkRig.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -49,50 +50,10 @@ QStringList foundText(const TroubleCodeReader& reader)
     return out;
 }
 
-// The link wired as the application wires it, over a fake device, with a fake trip computer.
-struct Rig
+// The link rig with the connection's trouble-code reader at hand.
+struct Rig : LinkRig
 {
-    FakeClock clock;
-    QTemporaryDir dir;
-    ErrorReporter errors;
-    DisplayState display;
-    SettingsState settings;
-    TraceLog trace{clock, dir.path()};
-    FakeSerialDevice device;
-    FakeTripHooks trip;
-    LiveReadings readings;
-    SerialLink link{device, settings, display, trace};
-    AnswerFraming framing;
-    PidPoller poller{link, readings, trip, settings, display, clock};
-    AdapterConnection connection{link,    framing, poller, trip, settings,
-                                 display, trace,   errors, clock};
     TroubleCodeReader& codes = connection.troubleCodes();
-
-    Rig()
-    {
-        settings.setPort(PortSetting::fromNumber(2, 38400));
-        settings.setLinkPort(PortSetting::fromNumber(2, 38400));
-    }
-
-    void answer(const QByteArray& bytes) { device.receive(bytes); }
-
-    // From the start-up open to polling; the first request "01 0F" has just gone out and the
-    // wire and the trip calls are cleared.
-    bool toPolling()
-    {
-        connection.setLinkState(LinkState::Reconnect);
-        connection.openAtStartup();
-        answer("atz\r\rELM327 v1.5\r\r>");
-        connection.TimerIniTimer();
-        answer("AT DP\rAUTO\r\r>");
-        connection.TimerIniTimer();
-        answer("01 00 1\r41 00 BE 3F A8 13 \r\r>");
-        const bool polling =
-            connection.linkState() == LinkState::Polling && device.writes.last() == "01 0F\r";
-        device.writes.clear();
-        trip.calls.clear();
-        return polling;
-    }
 
     // The answer to the intake air request the cycle sent first; the cycle's next request
     // is the engine speed.
