@@ -1,5 +1,7 @@
 #include "platform/InstanceGuard.h"
 
+#include <QCoreApplication>
+
 #include <windows.h>
 
 namespace {
@@ -22,7 +24,7 @@ Result<InstanceGuard::Outcome> InstanceGuard::tryAcquire(const QString&)
     HANDLE event = CreateEventW(nullptr, FALSE, TRUE, L"Tachora");
     if (!event)
         return Failure(
-            QStringLiteral("cannot create the instance event: error %1").arg(GetLastError()));
+            QCoreApplication::translate("InstanceGuard", "cannot create the instance event: error %1").arg(GetLastError()));
     switch (WaitForSingleObject(event, kWaitMs)) {
     case WAIT_OBJECT_0:
         m_event = event;
@@ -32,7 +34,7 @@ Result<InstanceGuard::Outcome> InstanceGuard::tryAcquire(const QString&)
         return Outcome::HeldElsewhere;
     default: {
         const QString error =
-            QStringLiteral("cannot wait for the instance event: error %1").arg(GetLastError());
+            QCoreApplication::translate("InstanceGuard", "cannot wait for the instance event: error %1").arg(GetLastError());
         CloseHandle(event);
         return Failure(error);
     }

@@ -102,11 +102,13 @@ SensorsPage::SensorsPage(DisplayBinder& binder, TroubleCodeReader& troubleCodes,
         binder.bindText(valueLabel(this, c.valueRightEdge, kValueTop, kValuePixelSize, true,
                                    nameOf(c.value).constData()),
                         c.value);
+        // The unit ends under the number, as the designed one does.
         binder.bindText(
-            unitLabel(this, c.unitLeft, kUnitTop, QString(), nameOf(c.unit).constData()), c.unit);
+            unitLabel(this, c.unitLeft, kUnitTop, QString(), nameOf(c.unit).constData()), c.unit,
+            DisplayBinder::Anchor::Right);
         binder.bindText(caption(this, c.captionPlace.x(), c.captionPlace.y(), QString(),
                                 nameOf(c.caption).constData()),
-                        c.caption);
+                        c.caption, DisplayBinder::Anchor::Centre);
     }
 
     // The engine speed for the host export: in the page control's font and colour (black),
