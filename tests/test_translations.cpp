@@ -9,6 +9,7 @@
 #include "display/Navigation.h"
 #include "link/AdapterConnection.h"
 #include "support/FakeClock.h"
+#include "support/SettingsFileBuilder.h"
 #include "ui/Dashboard.h"
 #include "ui/DisplayTexts.h"
 #include "ui/GroupBox.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -59,13 +59,9 @@ struct Window
     {
         if (language)
             translations = std::make_unique<Translations>(*language);
-        QFile ini(work.filePath(QStringLiteral("Tachora.ini")));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("port=" + work.filePath(QStringLiteral("no-such-port")).toUtf8() +
-                      "\r\nbaud=38400\r\nskins=\r\nv=2300\r\nh=75\r\nMapMaf=MAP\r\n"
-                      "protocol=Automatic\r\nFuelTank=65\r\nKSpeed=1.00\r\nEngineWarm=0.00\r\n"
-                      "FastPull=0\r\nMode21=0\r\nPause=200\r\n");
-        ini.close();
+        QVERIFY(SettingsFileBuilder()
+                    .port(work.filePath(QStringLiteral("no-such-port")))
+                    .writeTo(work.path()));
         app = std::make_unique<TachoraApp>(clock, TachoraApp::Paths{work.path(), runtime.path()});
         window = std::make_unique<MainWindow>(*app);
         app->formCreate({});

@@ -4,14 +4,6 @@
 <context>
     <name>AdapterConnection</name>
     <message>
-        <source>&apos;%1&apos; is not a valid port number</source>
-        <translation>&apos;%1&apos; is not a valid port number</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is not a valid rate: choose one from the list</source>
-        <translation>&apos;%1&apos; is not a valid rate: choose one from the list</translation>
-    </message>
-    <message>
         <source>Serial port %1 is open.</source>
         <translation>Serial port %1 is open.</translation>
     </message>
@@ -413,6 +405,21 @@
     </message>
 </context>
 <context>
+    <name>PortSetting</name>
+    <message>
+        <source>%1 is not a valid integer value</source>
+        <translation>%1 is not a valid integer value</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid port number</source>
+        <translation>%1 is not a valid port number</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid rate: choose one from the list</source>
+        <translation>&apos;%1&apos; is not a valid rate: choose one from the list</translation>
+    </message>
+</context>
+<context>
     <name>QtSerialPortDevice</name>
     <message>
         <source>Cannot set %1 baud on %2</source>
@@ -466,10 +473,6 @@
     <message>
         <source>%1 is not a valid integer value</source>
         <translation>%1 is not a valid integer value</translation>
-    </message>
-    <message>
-        <source>%1 is not a valid port number</source>
-        <translation>%1 is not a valid port number</translation>
     </message>
     <message>
         <source>%1 is not a valid baud rate; %2 is used</source>

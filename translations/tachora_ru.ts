@@ -4,14 +4,6 @@
 <context>
     <name>AdapterConnection</name>
     <message>
-        <source>&apos;%1&apos; is not a valid port number</source>
-        <translation>«%1» — неверный номер порта</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is not a valid rate: choose one from the list</source>
-        <translation>«%1» — неверная скорость порта: выберите её из списка</translation>
-    </message>
-    <message>
         <source>Serial port %1 is open.</source>
         <translation>Порт %1 открыт.</translation>
     </message>
@@ -413,6 +405,21 @@
     </message>
 </context>
 <context>
+    <name>PortSetting</name>
+    <message>
+        <source>%1 is not a valid integer value</source>
+        <translation>%1 — не целое число</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid port number</source>
+        <translation>%1 — неверный номер порта</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid rate: choose one from the list</source>
+        <translation>«%1» — неверная скорость порта: выберите её из списка</translation>
+    </message>
+</context>
+<context>
     <name>QtSerialPortDevice</name>
     <message>
         <source>Cannot set %1 baud on %2</source>
@@ -466,10 +473,6 @@
     <message>
         <source>%1 is not a valid integer value</source>
         <translation>%1 — не целое число</translation>
-    </message>
-    <message>
-        <source>%1 is not a valid port number</source>
-        <translation>%1 — неверный номер порта</translation>
     </message>
     <message>
         <source>%1 is not a valid baud rate; %2 is used</source>

@@ -29,8 +29,7 @@ Result<void> QtSerialPortDevice::open(const QString& device, qint32 baud)
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
         const QString reason = PortDiagnosis::describeOpenFailure(
-            device,
-            tr("Cannot open serial port %1: %2").arg(device, m_port.errorString()));
+            device, tr("Cannot open serial port %1: %2").arg(device, m_port.errorString()));
         m_port.clearError();
         return Failure(reason);
     }
@@ -74,8 +73,8 @@ Result<void> QtSerialPortDevice::write(const QByteArray& bytes)
     if (done == bytes.size())
         return {};
     if (m_port.write(bytes.constData() + done, bytes.size() - done) != bytes.size() - done) {
-        return Failure(tr("Cannot write to serial port %1: %2")
-                           .arg(m_port.portName(), m_port.errorString()));
+        return Failure(
+            tr("Cannot write to serial port %1: %2").arg(m_port.portName(), m_port.errorString()));
     }
     return {};
 }

@@ -54,8 +54,7 @@ Result<void> WinSerialPortDevice::open(const QString& device, qint32 baud)
     if (m_handle == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         return Failure(PortDiagnosis::describeOpenFailure(
-            device,
-            tr("Cannot open serial port %1: %2").arg(device, systemText(code))));
+            device, tr("Cannot open serial port %1: %2").arg(device, systemText(code))));
     }
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
@@ -207,6 +206,5 @@ void WinSerialPortDevice::fail(const QString& what, DWORD code)
     if (m_failed || !isOpen())
         return;
     m_failed = true;
-    Q_EMIT failed(
-        tr("Serial port %1: %2 failed: %3").arg(m_name, what, systemText(code)));
+    Q_EMIT failed(tr("Serial port %1: %2 failed: %3").arg(m_name, what, systemText(code)));
 }

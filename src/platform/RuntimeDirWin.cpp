@@ -31,7 +31,9 @@ QString path()
 Result<void> ensure(const QString& dir)
 {
     if (!QDir().mkpath(dir))
-        return Failure(QCoreApplication::translate("RuntimeDir", "cannot create the runtime directory %1").arg(dir));
+        return Failure(
+            QCoreApplication::translate("RuntimeDir", "cannot create the runtime directory %1")
+                .arg(dir));
     return {};
 }
 
