@@ -223,7 +223,7 @@ QStringList textsThatDoNotFit(QWidget* page)
             check(box, box->text(), box->fontMetrics().horizontalAdvance(box->text()),
                   room.width());
         } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
-            check(button, button->text(), button->fontMetrics().horizontalAdvance(button->text()),
+            check(button, button->text(), widestLine(button->fontMetrics(), button->text()),
                   button->width());
         } else if (const auto* group = qobject_cast<const QGroupBox*>(w)) {
             // The title stands after a margin of an average character, in a gap of 4 px more.
@@ -347,6 +347,10 @@ void TestTranslations::theEnglishWindowShowsNoRussianText()
 {
     Window english(Language::English);
     DisplayState& display = english.app->display();
+    // The trouble codes' window too, which the sensors page opens.
+    english.app->navigation().click(Navigation::Place::Sensors);
+    QTest::mouseClick(english.find<QAbstractButton>("ButtonTroubleCodes"), Qt::LeftButton);
+    QVERIFY(english.find<QWidget>("TroubleCodesWindow"));
     // Every title the trip summary takes, one period after the other.
     for (int period = 3; period >= 0; --period) {
         display.setIndex(DisplayId::RadioGroup1, period);

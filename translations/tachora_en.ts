@@ -458,6 +458,15 @@
     </message>
 </context>
 <context>
+    <name>SensorsPage</name>
+    <message>
+        <source>Коды
+ошибок</source>
+        <translation>Trouble
+codes</translation>
+    </message>
+</context>
+<context>
     <name>SerialLink</name>
     <message>
         <source>No serial port is chosen: choose one on the settings page</source>
@@ -870,6 +879,249 @@
     <message>
         <source> %1 ended trip(s) are kept, %2 of them in memory only (%3: %4), and written as soon as it takes them.</source>
         <translation> %1 ended trip(s) are kept, %2 of them in memory only (%3: %4), and written as soon as it takes them.</translation>
+    </message>
+</context>
+<context>
+    <name>TroubleCodeText</name>
+    <message>
+        <source>Силовой агрегат</source>
+        <translation>Powertrain</translation>
+    </message>
+    <message>
+        <source>Шасси</source>
+        <translation>Chassis</translation>
+    </message>
+    <message>
+        <source>Кузов</source>
+        <translation>Body</translation>
+    </message>
+    <message>
+        <source>Сеть обмена данными</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>общий (SAE)</source>
+        <translation>generic (SAE)</translation>
+    </message>
+    <message>
+        <source>производителя</source>
+        <translation>manufacturer</translation>
+    </message>
+    <message>
+        <source>топливо и воздух, контроль выбросов</source>
+        <translation>fuel and air, emission controls</translation>
+    </message>
+    <message>
+        <source>топливо и учёт воздуха</source>
+        <translation>fuel and air metering</translation>
+    </message>
+    <message>
+        <source>топливо и воздух, цепи форсунок</source>
+        <translation>fuel and air, injector circuits</translation>
+    </message>
+    <message>
+        <source>зажигание, пропуски воспламенения</source>
+        <translation>ignition, misfires</translation>
+    </message>
+    <message>
+        <source>контроль выбросов</source>
+        <translation>emission controls</translation>
+    </message>
+    <message>
+        <source>скорость и холостой ход</source>
+        <translation>speed and idle control</translation>
+    </message>
+    <message>
+        <source>дополнительные входы</source>
+        <translation>auxiliary inputs</translation>
+    </message>
+    <message>
+        <source>блок управления, выходные цепи</source>
+        <translation>control unit, output circuits</translation>
+    </message>
+    <message>
+        <source>трансмиссия</source>
+        <translation>transmission</translation>
+    </message>
+    <message>
+        <source>гибридный привод</source>
+        <translation>hybrid propulsion</translation>
+    </message>
+    <message>
+        <source>электрика шины</source>
+        <translation>network electrical</translation>
+    </message>
+    <message>
+        <source>нет связи с блоком</source>
+        <translation>lost communication with a unit</translation>
+    </message>
+    <message>
+        <source>программы блоков</source>
+        <translation>unit software</translation>
+    </message>
+    <message>
+        <source>неверные данные</source>
+        <translation>invalid data</translation>
+    </message>
+    <message>
+        <source>сохранённый</source>
+        <translation>stored</translation>
+    </message>
+    <message>
+        <source>ожидающий</source>
+        <translation>pending</translation>
+    </message>
+    <message>
+        <source>постоянный</source>
+        <translation>permanent</translation>
+    </message>
+    <message>
+        <source>порт закрыт</source>
+        <translation>the port is closed</translation>
+    </message>
+    <message>
+        <source>ожидание адаптера</source>
+        <translation>waiting for the adapter</translation>
+    </message>
+    <message>
+        <source>выбор протокола</source>
+        <translation>choosing the protocol</translation>
+    </message>
+    <message>
+        <source>ожидание ЭБУ</source>
+        <translation>waiting for the ECU</translation>
+    </message>
+    <message>
+        <source>Нет связи с ЭБУ (%1): коды читаются только во время опроса.</source>
+        <translation>No link with the ECU (%1): codes are read only while polling.</translation>
+    </message>
+    <message>
+        <source>Чтение кодов…</source>
+        <translation>Reading the codes…</translation>
+    </message>
+    <message>
+        <source>Стирание кодов…</source>
+        <translation>Clearing the codes…</translation>
+    </message>
+    <message>
+        <source>Связь прервалась: коды прочитаны не полностью.</source>
+        <translation>The link broke off: the codes were not all read.</translation>
+    </message>
+    <message>
+        <source>Сохранённые</source>
+        <translation>Stored</translation>
+    </message>
+    <message>
+        <source>ожидающие</source>
+        <translation>pending</translation>
+    </message>
+    <message>
+        <source>постоянные</source>
+        <translation>permanent</translation>
+    </message>
+    <message>
+        <source>не прочитаны</source>
+        <translation>not read</translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>ошибка (%1)</source>
+        <translation>error (%1)</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Коды стёрты.</source>
+        <translation>The codes are cleared.</translation>
+    </message>
+    <message>
+        <source>Стирание: блоки не ответили.</source>
+        <translation>Clearing: no unit answered.</translation>
+    </message>
+    <message>
+        <source>Стирание: нет ответа.</source>
+        <translation>Clearing: no answer.</translation>
+    </message>
+    <message>
+        <source>Стирание отклонено (%1): заглушите двигатель, зажигание оставьте включённым.</source>
+        <translation>Clearing refused (%1): stop the engine and leave the ignition on.</translation>
+    </message>
+    <message>
+        <source>Стирание отклонено (%1).</source>
+        <translation>Clearing refused (%1).</translation>
+    </message>
+    <message>
+        <source>Стереть коды неисправностей во всех блоках?
+
+Двигатель должен быть заглушен, зажигание включено.
+Мониторы готовности будут сброшены: пока автомобиль не проедет циклы их проверки, система не подтвердит исправность (например, на проверке выбросов).</source>
+        <translation>Clear the trouble codes in every unit?
+
+The engine must be stopped, the ignition on.
+The readiness monitors will be reset: until the car has driven through their test cycles, the system will not confirm that all is well (at an emissions test, for example).</translation>
+    </message>
+</context>
+<context>
+    <name>TroubleCodesWindow</name>
+    <message>
+        <source>Коды неисправностей</source>
+        <translation>Trouble codes</translation>
+    </message>
+    <message>
+        <source>Код</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Вид</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Блок</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Система</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Прочитать</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Стереть коды…</source>
+        <translation>Clear codes…</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Стирание кодов</source>
+        <translation>Clearing codes</translation>
+    </message>
+    <message>
+        <source>Стереть</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>WinHostTransport</name>
+    <message>
+        <source>cannot register the window class for hosts: error %1</source>
+        <translation>cannot register the window class for hosts: error %1</translation>
+    </message>
+    <message>
+        <source>cannot make the window for hosts: error %1</source>
+        <translation>cannot make the window for hosts: error %1</translation>
     </message>
 </context>
 <context>

@@ -458,6 +458,15 @@
     </message>
 </context>
 <context>
+    <name>SensorsPage</name>
+    <message>
+        <source>Коды
+ошибок</source>
+        <translation>Коды
+ошибок</translation>
+    </message>
+</context>
+<context>
     <name>SerialLink</name>
     <message>
         <source>No serial port is chosen: choose one on the settings page</source>
@@ -871,6 +880,249 @@
     <message>
         <source> %1 ended trip(s) are kept, %2 of them in memory only (%3: %4), and written as soon as it takes them.</source>
         <translation> Завершённые поездки (%1) хранятся, %2 из них только в памяти (%3: %4), и будут записаны, как только он их примет.</translation>
+    </message>
+</context>
+<context>
+    <name>TroubleCodeText</name>
+    <message>
+        <source>Силовой агрегат</source>
+        <translation>Силовой агрегат</translation>
+    </message>
+    <message>
+        <source>Шасси</source>
+        <translation>Шасси</translation>
+    </message>
+    <message>
+        <source>Кузов</source>
+        <translation>Кузов</translation>
+    </message>
+    <message>
+        <source>Сеть обмена данными</source>
+        <translation>Сеть обмена данными</translation>
+    </message>
+    <message>
+        <source>общий (SAE)</source>
+        <translation>общий (SAE)</translation>
+    </message>
+    <message>
+        <source>производителя</source>
+        <translation>производителя</translation>
+    </message>
+    <message>
+        <source>топливо и воздух, контроль выбросов</source>
+        <translation>топливо и воздух, контроль выбросов</translation>
+    </message>
+    <message>
+        <source>топливо и учёт воздуха</source>
+        <translation>топливо и учёт воздуха</translation>
+    </message>
+    <message>
+        <source>топливо и воздух, цепи форсунок</source>
+        <translation>топливо и воздух, цепи форсунок</translation>
+    </message>
+    <message>
+        <source>зажигание, пропуски воспламенения</source>
+        <translation>зажигание, пропуски воспламенения</translation>
+    </message>
+    <message>
+        <source>контроль выбросов</source>
+        <translation>контроль выбросов</translation>
+    </message>
+    <message>
+        <source>скорость и холостой ход</source>
+        <translation>скорость и холостой ход</translation>
+    </message>
+    <message>
+        <source>дополнительные входы</source>
+        <translation>дополнительные входы</translation>
+    </message>
+    <message>
+        <source>блок управления, выходные цепи</source>
+        <translation>блок управления, выходные цепи</translation>
+    </message>
+    <message>
+        <source>трансмиссия</source>
+        <translation>трансмиссия</translation>
+    </message>
+    <message>
+        <source>гибридный привод</source>
+        <translation>гибридный привод</translation>
+    </message>
+    <message>
+        <source>электрика шины</source>
+        <translation>электрика шины</translation>
+    </message>
+    <message>
+        <source>нет связи с блоком</source>
+        <translation>нет связи с блоком</translation>
+    </message>
+    <message>
+        <source>программы блоков</source>
+        <translation>программы блоков</translation>
+    </message>
+    <message>
+        <source>неверные данные</source>
+        <translation>неверные данные</translation>
+    </message>
+    <message>
+        <source>сохранённый</source>
+        <translation>сохранённый</translation>
+    </message>
+    <message>
+        <source>ожидающий</source>
+        <translation>ожидающий</translation>
+    </message>
+    <message>
+        <source>постоянный</source>
+        <translation>постоянный</translation>
+    </message>
+    <message>
+        <source>порт закрыт</source>
+        <translation>порт закрыт</translation>
+    </message>
+    <message>
+        <source>ожидание адаптера</source>
+        <translation>ожидание адаптера</translation>
+    </message>
+    <message>
+        <source>выбор протокола</source>
+        <translation>выбор протокола</translation>
+    </message>
+    <message>
+        <source>ожидание ЭБУ</source>
+        <translation>ожидание ЭБУ</translation>
+    </message>
+    <message>
+        <source>Нет связи с ЭБУ (%1): коды читаются только во время опроса.</source>
+        <translation>Нет связи с ЭБУ (%1): коды читаются только во время опроса.</translation>
+    </message>
+    <message>
+        <source>Чтение кодов…</source>
+        <translation>Чтение кодов…</translation>
+    </message>
+    <message>
+        <source>Стирание кодов…</source>
+        <translation>Стирание кодов…</translation>
+    </message>
+    <message>
+        <source>Связь прервалась: коды прочитаны не полностью.</source>
+        <translation>Связь прервалась: коды прочитаны не полностью.</translation>
+    </message>
+    <message>
+        <source>Сохранённые</source>
+        <translation>Сохранённые</translation>
+    </message>
+    <message>
+        <source>ожидающие</source>
+        <translation>ожидающие</translation>
+    </message>
+    <message>
+        <source>постоянные</source>
+        <translation>постоянные</translation>
+    </message>
+    <message>
+        <source>не прочитаны</source>
+        <translation>не прочитаны</translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation>нет ответа</translation>
+    </message>
+    <message>
+        <source>ошибка (%1)</source>
+        <translation>ошибка (%1)</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>Коды стёрты.</source>
+        <translation>Коды стёрты.</translation>
+    </message>
+    <message>
+        <source>Стирание: блоки не ответили.</source>
+        <translation>Стирание: блоки не ответили.</translation>
+    </message>
+    <message>
+        <source>Стирание: нет ответа.</source>
+        <translation>Стирание: нет ответа.</translation>
+    </message>
+    <message>
+        <source>Стирание отклонено (%1): заглушите двигатель, зажигание оставьте включённым.</source>
+        <translation>Стирание отклонено (%1): заглушите двигатель, зажигание оставьте включённым.</translation>
+    </message>
+    <message>
+        <source>Стирание отклонено (%1).</source>
+        <translation>Стирание отклонено (%1).</translation>
+    </message>
+    <message>
+        <source>Стереть коды неисправностей во всех блоках?
+
+Двигатель должен быть заглушен, зажигание включено.
+Мониторы готовности будут сброшены: пока автомобиль не проедет циклы их проверки, система не подтвердит исправность (например, на проверке выбросов).</source>
+        <translation>Стереть коды неисправностей во всех блоках?
+
+Двигатель должен быть заглушен, зажигание включено.
+Мониторы готовности будут сброшены: пока автомобиль не проедет циклы их проверки, система не подтвердит исправность (например, на проверке выбросов).</translation>
+    </message>
+</context>
+<context>
+    <name>TroubleCodesWindow</name>
+    <message>
+        <source>Коды неисправностей</source>
+        <translation>Коды неисправностей</translation>
+    </message>
+    <message>
+        <source>Код</source>
+        <translation>Код</translation>
+    </message>
+    <message>
+        <source>Вид</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>Блок</source>
+        <translation>Блок</translation>
+    </message>
+    <message>
+        <source>Система</source>
+        <translation>Система</translation>
+    </message>
+    <message>
+        <source>Прочитать</source>
+        <translation>Прочитать</translation>
+    </message>
+    <message>
+        <source>Стереть коды…</source>
+        <translation>Стереть коды…</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Стирание кодов</source>
+        <translation>Стирание кодов</translation>
+    </message>
+    <message>
+        <source>Стереть</source>
+        <translation>Стереть</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>WinHostTransport</name>
+    <message>
+        <source>cannot register the window class for hosts: error %1</source>
+        <translation>не удаётся зарегистрировать класс окна для программ-приёмников: ошибка %1</translation>
+    </message>
+    <message>
+        <source>cannot make the window for hosts: error %1</source>
+        <translation>не удаётся создать окно для программ-приёмников: ошибка %1</translation>
     </message>
 </context>
 <context>

@@ -143,7 +143,7 @@ SensorsPage::SensorsPage(DisplayBinder& binder, TroubleCodeReader& troubleCodes,
     }
 
     // The trouble codes, on demand, in the free strip right of the cards.
-    auto* codes = new FlatButton(QStringLiteral("Коды\nошибок"), verdana(11, true), this);
+    auto* codes = new FlatButton(tr("Коды\nошибок"), verdana(11, true), this);
     codes->setObjectName(QStringLiteral("ButtonTroubleCodes"));
     codes->setGeometry(kCodesButton);
     connect(codes, &FlatButton::clicked, this, [this, &troubleCodes] {
