@@ -9,7 +9,7 @@ BUILD="$ROOT/build"
 # Everything the build, the tests and the screenshots need, all from Debian 12.
 PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6sql6-sqlite
+    qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6sql6-sqlite qt6-l10n-tools qt6-tools-dev
     xvfb xauth imagemagick fonts-dejavu-core fonts-liberation dbus-daemon dbus-bin
     clang-14 libclang-rt-14-dev sqlite3 tzdata
     lintian desktop-file-utils

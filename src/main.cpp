@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/TachoraApp.h"
+#include "app/Translations.h"
 #include "link/SerialPortDevice.h"
 #include "platform/Clock.h"
 #include "platform/DataDir.h"
@@ -41,13 +42,17 @@ int exportCsv(const CommandLine& options)
     return 0;
 }
 
-// The options that end without a window; none when the window is to run.
-std::optional<int> runWithoutWindow(int argc, char* argv[])
+CommandLine readCommandLine(int argc, char* argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine options = CommandLine::parse(arguments);
+    return CommandLine::parse(arguments);
+}
+
+// The options that end without a window; none when the window is to run.
+std::optional<int> runWithoutWindow(const CommandLine& options, int argc, char* argv[])
+{
     if (!options.error().isEmpty()) {
         std::fprintf(stderr, "tachora: %s\nTry \"tachora --help\".\n", qPrintable(options.error()));
         return 2;
@@ -87,15 +92,20 @@ std::optional<int> runWithoutWindow(int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     // Decided before the window's application exists: these need no display.
-    if (const std::optional<int> status = runWithoutWindow(argc, argv))
+    const CommandLine options = readCommandLine(argc, argv);
+    if (const std::optional<int> status = runWithoutWindow(options, argc, argv))
         return *status;
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tachora"));
+    // The window's texts; the command line above keeps its own (English) ones.
+    const Translations translations(options.language().value_or(UiLanguage::fromSystem()));
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     arguments.removeAll(QStringLiteral("--data-dir")); // entered already
+    if (const qsizetype lang = arguments.indexOf(QStringLiteral("--lang")); lang >= 0)
+        arguments.remove(lang, 2); // applied already
     QString error;
     const std::optional<Screenshot::Request> screenshot =
         Screenshot::takeRequest(arguments, &error);

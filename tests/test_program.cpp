@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -158,6 +159,13 @@ private Q_SLOTS:
         QTest::newRow("an unknown option")
             << QStringList{QStringLiteral("--bogus")} << 2 << QByteArray()
             << "tachora: unknown option --bogus" + tryHelp << -1;
+        QTest::newRow("a language the window does not speak")
+            << QStringList{QStringLiteral("--lang"), QStringLiteral("de")} << 2 << QByteArray()
+            << "tachora: --lang takes ru or en, not \"de\"" + tryHelp << -1;
+        QTest::newRow("an export in a language keeps its English")
+            << QStringList{QStringLiteral("--lang"), QStringLiteral("ru"),
+                           QStringLiteral("--export-csv"), file}
+            << 0 << QByteArray("3 trip(s) written to trips.csv\n") << QByteArray() << 4;
         // Qt's own options go before `test` (as the Windows test under Wine passes them).
         QTest::newRow("test after Qt's options is the first argument")
             << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
@@ -217,11 +225,27 @@ private Q_SLOTS:
             runHeadless(work.path(), runtime.path(), {QStringLiteral("--help")});
         QCOMPARE(outcome.exitCode, 0);
         QCOMPARE(outcome.err, QByteArray());
-        for (const char* option : {"test", "--screenshot FILE", "--page N", "--size WxH",
-                                   "--delay MS", "--export-csv FILE", "--period PERIOD",
-                                   "all|day|week|month", "--force", "--version", "--help"})
+        for (const char* option :
+             {"test", "--lang ru|en", "--screenshot FILE", "--page N", "--size WxH", "--delay MS",
+              "--export-csv FILE", "--period PERIOD", "all|day|week|month", "--force", "--version",
+              "--help"})
             QVERIFY2(outcome.out.contains(option), option);
         QVERIFY(outcome.out.startsWith("usage: tachora "));
+    }
+
+    void theLanguageOptionMayStandBeforeTest()
+    {
+        QTemporaryDir work, runtime;
+        writeSettings(work.path());
+        const Outcome outcome =
+            runHeadless(work.path(), runtime.path(),
+                        {QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                         QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("test"),
+                         QStringLiteral("--screenshot"), QStringLiteral("shot.png")});
+        QCOMPARE(outcome.exitCode, 0);
+        QVERIFY(QFileInfo(work.filePath(QStringLiteral("shot.png"))).size() > 0);
+        // `test` still counts as the first argument: the trace is written.
+        QCOMPARE(QDir(work.path()).entryList({QStringLiteral("*.tst")}, QDir::Files).size(), 1);
     }
 
     void anExportRunsBesideARunningInstanceAndWithoutALog()

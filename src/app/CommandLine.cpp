@@ -82,8 +82,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     bool trace = false;
     QStringList given; // our options that were given
     std::optional<QString> period;
-    // `test` is the first argument the program itself sees: Qt's own options and --data-dir
-    // are taken out before the window reads the arguments, so they may stand before it.
+    // `test` is the first argument the program itself sees: Qt's own options, --data-dir and
+    // --lang are taken out before the window reads the arguments, so they may stand before it.
     bool first = true;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
@@ -94,6 +94,15 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         }
         if (argument == QLatin1String("--data-dir")) {
             line.m_dataDir = true;
+            continue;
+        }
+        if (argument == QLatin1String("--lang")) {
+            if (i + 1 >= arguments.size())
+                return fail(QStringLiteral("--lang needs a value"));
+            const QString value = arguments.at(++i);
+            line.m_language = UiLanguage::fromOption(value);
+            if (!line.m_language)
+                return fail(QStringLiteral("--lang takes ru or en, not \"%1\"").arg(value));
             continue;
         }
         const bool wasFirst = std::exchange(first, false);
@@ -153,7 +162,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
 QString CommandLine::helpText()
 {
     return QStringLiteral(
-        "usage: tachora [test] [--data-dir] [--screenshot FILE [--page N] [--size WxH] [--delay MS]]\n"
+        "usage: tachora [test] [--data-dir] [--lang ru|en]\n"
+        "               [--screenshot FILE [--page N] [--size WxH] [--delay MS]]\n"
         "       tachora [--data-dir] --export-csv FILE [--period all|day|week|month] [--force]\n"
         "       tachora --help | --version\n"
         "\n"
@@ -163,6 +173,9 @@ QString CommandLine::helpText()
         "  --data-dir           work in ~/.local/share/tachora ($XDG_DATA_HOME/tachora), made\n"
         "                       private if new, instead of the current directory (the menu\n"
         "                       entry starts the program so)\n"
+        "  --lang ru|en         the window's language: Russian or English (default: the\n"
+        "                       system's, Russian for ru and for the C or POSIX locale,\n"
+        "                       English for any other)\n"
         "  --screenshot FILE    render the window to a PNG file and end\n"
         "  --page N             the page to render, 0 to 4 (default 0)\n"
         "  --size WxH           the window size to render at (default 876x440)\n"

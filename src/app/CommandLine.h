@@ -1,18 +1,22 @@
 #pragma once
 
+#include "app/UiLanguage.h"
 #include "trip/TripLogFilter.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The program's options, read before any window exists, so that --help, --version and
 // --export-csv run without a display:
-//   tachora [test] [--data-dir] [--screenshot FILE [--page N] [--size WxH] [--delay MS]]
+//   tachora [test] [--data-dir] [--lang ru|en]
+//           [--screenshot FILE [--page N] [--size WxH] [--delay MS]]
 //   tachora [--data-dir] --export-csv FILE [--period all|day|week|month] [--force]
 //   tachora --help | --version
-// `test` counts only as the first argument. --help wins over everything, then --version.
-// Qt's own options for the window (-platform NAME, -style NAME, ...) pass untouched.
-// The values of the screenshot options are checked by Screenshot.
+// `test` counts only as the first argument (--data-dir and --lang may stand before it). --help wins
+// over everything, then --version. Qt's own options for the window (-platform NAME, -style NAME,
+// ...) pass untouched. The values of the screenshot options are checked by Screenshot.
 class CommandLine
 {
 public:
@@ -35,6 +39,8 @@ public:
     bool force() const { return m_force; }
     // --data-dir: work in the per-user data directory (the menu entry passes it).
     bool dataDir() const { return m_dataDir; }
+    // --lang: the window's language; none: the system's.
+    std::optional<UiLanguage::Language> language() const { return m_language; }
 
     static QString helpText();
     // "tachora <version>", the version of the CMake project.
@@ -47,4 +53,5 @@ private:
     TripLogFilter::Period m_period = TripLogFilter::Period::All;
     bool m_force = false;
     bool m_dataDir = false;
+    std::optional<UiLanguage::Language> m_language;
 };

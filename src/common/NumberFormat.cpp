@@ -1,5 +1,6 @@
 #include "NumberFormat.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -165,7 +166,8 @@ Result<qint32> parseWholeNumber(const QString& text)
 {
     if (auto v = tryParseWholeNumber(text))
         return *v;
-    return Failure(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return Failure(
+        QCoreApplication::translate("NumberFormat", "'%1' is not a valid integer value").arg(text));
 }
 
 std::optional<double> tryParseDecimal(const QString& text)
@@ -186,7 +188,9 @@ Result<double> parseDecimal(const QString& text)
 {
     if (auto v = tryParseDecimal(text))
         return *v;
-    return Failure(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return Failure(
+        QCoreApplication::translate("NumberFormat", "'%1' is not a valid floating point value")
+            .arg(text));
 }
 
 } // namespace NumberFormat

@@ -1,5 +1,7 @@
 #include "common/PortSetting.h"
 
+#include <QCoreApplication>
+
 #include "common/NumberFormat.h"
 
 namespace {
@@ -88,10 +90,11 @@ Result<PortSetting> PortSetting::readPort(const QString& text, Syntax syntax)
         digits.remove(0, 3);
     const std::optional<qint32> number = NumberFormat::tryParseWholeNumber(digits);
     if (!number)
-        return Failure(
-            QStringLiteral("%1 is not a valid integer value").arg(quoted(digits, syntax)));
+        return Failure(QCoreApplication::translate("PortSetting", "%1 is not a valid integer value")
+                           .arg(quoted(digits, syntax)));
     if (*number < 0 || *number > 0xFFFF)
-        return Failure(QStringLiteral("%1 is not a valid port number").arg(quoted(digits, syntax)));
+        return Failure(QCoreApplication::translate("PortSetting", "%1 is not a valid port number")
+                           .arg(quoted(digits, syntax)));
     return fromNumber(quint16(*number));
 }
 
@@ -102,7 +105,8 @@ Result<qint32> PortSetting::readBaud(const QString& text)
         return baud;
     // No port takes a rate of 0 or less; taken, it would be tried again for ever.
     if (*baud <= 0)
-        return Failure(
-            QStringLiteral("'%1' is not a valid rate: choose one from the list").arg(text));
+        return Failure(QCoreApplication::translate(
+                           "PortSetting", "'%1' is not a valid rate: choose one from the list")
+                           .arg(text));
     return baud;
 }

@@ -111,13 +111,13 @@ void HostExport::onDropped(HostTransport::DropReason reason)
     // A host that closed its connection left on purpose; the others are faults of the host.
     QString why;
     if (reason == HostTransport::DropReason::AnswerLate)
-        why = QStringLiteral("did not answer an export record in time");
+        why = tr("did not answer an export record in time");
     else if (reason == HostTransport::DropReason::NotReading)
-        why = QStringLiteral("left too many export records unread");
+        why = tr("left too many export records unread");
     else
         return;
-    m_errors.report(QStringLiteral("The host program %1 %2 and was dropped; it receives values "
-                                   "again once it registers again.")
+    m_errors.report(tr("The host program %1 %2 and was dropped; it receives values "
+                       "again once it registers again.")
                         .arg(m_hostWindow)
                         .arg(why));
 }
@@ -138,8 +138,8 @@ void HostExport::TimerSendHostTimer()
         if (result == SendResult::TooLong) {
             if (!m_tooLongReported[i]) {
                 m_tooLongReported[i] = true;
-                m_errors.report(QStringLiteral("The host export skips channel %1 (%2): its text "
-                                               "has %3 characters, at most %4 fit.")
+                m_errors.report(tr("The host export skips channel %1 (%2): its text "
+                                   "has %3 characters, at most %4 fit.")
                                     .arg(channel.id)
                                     .arg(Win1251::decode(channel.caption))
                                     .arg(value.size())

@@ -45,12 +45,11 @@ Result<void> LocalHostTransport::listen(const QString& runtimeDir, bool ownsRunt
     server->setSocketOptions(QLocalServer::NoOptions);
     server->setMaxPendingConnections(kMaxConnections);
     if (!server->listen(path))
-        return Failure(
-            QStringLiteral("cannot listen for a host on %1: %2").arg(path, server->errorString()));
+        return Failure(tr("cannot listen for a host on %1: %2").arg(path, server->errorString()));
 #ifdef Q_OS_UNIX
     // The directory is 0700, so nobody else could reach the socket between bind and chmod.
     if (::chmod(QFile::encodeName(path).constData(), 0600) != 0)
-        return Failure(QStringLiteral("cannot make the host socket %1 private: %2")
+        return Failure(tr("cannot make the host socket %1 private: %2")
                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
 #endif
 

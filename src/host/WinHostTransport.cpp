@@ -103,14 +103,13 @@ Result<void> WinHostTransport::listen(const QString&, bool)
     windowClass.hInstance = instance;
     windowClass.lpszClassName = name;
     if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        return Failure(QStringLiteral("cannot register the window class for hosts: error %1")
-                           .arg(GetLastError()));
+        return Failure(
+            tr("cannot register the window class for hosts: error %1").arg(GetLastError()));
     // Top-level and never shown: FindWindow sees it, the task bar does not.
     const HWND window = CreateWindowExW(0, name, L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
                                         instance, nullptr);
     if (!window)
-        return Failure(
-            QStringLiteral("cannot make the window for hosts: error %1").arg(GetLastError()));
+        return Failure(tr("cannot make the window for hosts: error %1").arg(GetLastError()));
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     // A front-end that runs with fewer rights than the program (the program elevated, say)
     // may still register.

@@ -166,7 +166,7 @@ void AdapterConnection::ApdComPort1PortOpen()
         m_quality.reconnected();
     m_openedBefore = true;
     if (m_errors.isRaised(kPortCondition))
-        m_errors.clear(kPortCondition, QStringLiteral("Serial port %1 is open.").arg(m_link.deviceName()));
+        m_errors.clear(kPortCondition, tr("Serial port %1 is open.").arg(m_link.deviceName()));
     m_state = LinkState::WaitAdapter;
     m_link.lightLamp(SerialLink::Lamp::Port);
     m_link.sendText(QByteArrayLiteral("atz\r"));
@@ -425,10 +425,9 @@ void AdapterConnection::AnswerWatchdogTimer()
 
 void AdapterConnection::onDeviceFailed(const QString& reason)
 {
-    m_errors.raise(kPortCondition,
-                   QStringLiteral("Serial port %1 stopped working (%2); it is opened again as "
-                                  "soon as it is back.")
-                       .arg(m_link.deviceName(), reason));
+    m_errors.raise(kPortCondition, tr("Serial port %1 stopped working (%2); it is opened again as "
+                                      "soon as it is back.")
+                                       .arg(m_link.deviceName(), reason));
     // The port was closed by the link. Handled like an error answer, so the link comes back
     // by itself once the device returns.
     handleErrorAnswer(false);

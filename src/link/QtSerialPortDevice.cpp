@@ -21,7 +21,7 @@ Result<void> QtSerialPortDevice::open(const QString& device, qint32 baud)
     m_failed = false;
     m_port.setPortName(device);
     if (!m_port.setBaudRate(baud)) {
-        return Failure(QStringLiteral("Cannot set %1 baud on %2").arg(baud).arg(device));
+        return Failure(tr("Cannot set %1 baud on %2").arg(baud).arg(device));
     }
     m_port.setDataBits(QSerialPort::Data8);
     m_port.setParity(QSerialPort::NoParity);
@@ -29,8 +29,7 @@ Result<void> QtSerialPortDevice::open(const QString& device, qint32 baud)
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
         const QString reason = PortDiagnosis::describeOpenFailure(
-            device,
-            QStringLiteral("Cannot open serial port %1: %2").arg(device, m_port.errorString()));
+            device, tr("Cannot open serial port %1: %2").arg(device, m_port.errorString()));
         m_port.clearError();
         return Failure(reason);
     }
@@ -58,7 +57,7 @@ bool QtSerialPortDevice::isOpen() const
 Result<void> QtSerialPortDevice::write(const QByteArray& bytes)
 {
     if (!m_port.isOpen() || m_failed) {
-        return Failure(QStringLiteral("Serial port %1 is not open").arg(m_port.portName()));
+        return Failure(tr("Serial port %1 is not open").arg(m_port.portName()));
     }
     // A request is a few bytes and the line is idle when it goes out: write it to the device
     // at once instead of through the port's write notifier, which costs a turn of the event
@@ -74,8 +73,8 @@ Result<void> QtSerialPortDevice::write(const QByteArray& bytes)
     if (done == bytes.size())
         return {};
     if (m_port.write(bytes.constData() + done, bytes.size() - done) != bytes.size() - done) {
-        return Failure(QStringLiteral("Cannot write to serial port %1: %2")
-                           .arg(m_port.portName(), m_port.errorString()));
+        return Failure(
+            tr("Cannot write to serial port %1: %2").arg(m_port.portName(), m_port.errorString()));
     }
     return {};
 }

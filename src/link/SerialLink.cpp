@@ -40,7 +40,7 @@ Result<void> SerialLink::open()
         close();
     const QString device = deviceName();
     if (device.isEmpty())
-        return Failure(QStringLiteral("No serial port is chosen: choose one on the settings page"));
+        return Failure(tr("No serial port is chosen: choose one on the settings page"));
     if (Result<void> opened = m_device.open(device, m_settings.linkPort().baud()); !opened)
         return opened;
     m_open = true;
@@ -70,7 +70,7 @@ void SerialLink::pollDevice()
 void SerialLink::sendText(const QByteArray& text)
 {
     if (!m_open) {
-        throw LinkError(QStringLiteral("Serial port %1 is not open").arg(portText()));
+        throw LinkError(tr("Serial port %1 is not open").arg(portText()));
     }
     if (const Result<void> written = m_device.write(text); !written)
         throw LinkError(written.error());

@@ -2,27 +2,30 @@
 
 #include "link/TroubleCodeAnswer.h"
 
+#include <QCoreApplication>
+
 namespace TroubleCodeText {
 
 QString system(TroubleCode code)
 {
     switch (code.system()) {
     case TroubleCode::System::Powertrain:
-        return QStringLiteral("Силовой агрегат");
+        return QCoreApplication::translate("TroubleCodeText", "Силовой агрегат");
     case TroubleCode::System::Chassis:
-        return QStringLiteral("Шасси");
+        return QCoreApplication::translate("TroubleCodeText", "Шасси");
     case TroubleCode::System::Body:
-        return QStringLiteral("Кузов");
+        return QCoreApplication::translate("TroubleCodeText", "Кузов");
     case TroubleCode::System::Network:
-        return QStringLiteral("Сеть обмена данными");
+        return QCoreApplication::translate("TroubleCodeText", "Сеть обмена данными");
     }
     return {};
 }
 
 QString origin(TroubleCode code)
 {
-    return code.origin() == TroubleCode::Origin::Generic ? QStringLiteral("общий (SAE)")
-                                                         : QStringLiteral("производителя");
+    return code.origin() == TroubleCode::Origin::Generic
+               ? QCoreApplication::translate("TroubleCodeText", "общий (SAE)")
+               : QCoreApplication::translate("TroubleCodeText", "производителя");
 }
 
 QString group(TroubleCode code)
@@ -32,33 +35,34 @@ QString group(TroubleCode code)
     case Group::None:
         break;
     case Group::FuelAirEmission:
-        return QStringLiteral("топливо и воздух, контроль выбросов");
+        return QCoreApplication::translate("TroubleCodeText",
+                                           "топливо и воздух, контроль выбросов");
     case Group::FuelAir:
-        return QStringLiteral("топливо и учёт воздуха");
+        return QCoreApplication::translate("TroubleCodeText", "топливо и учёт воздуха");
     case Group::FuelAirInjectors:
-        return QStringLiteral("топливо и воздух, цепи форсунок");
+        return QCoreApplication::translate("TroubleCodeText", "топливо и воздух, цепи форсунок");
     case Group::IgnitionMisfire:
-        return QStringLiteral("зажигание, пропуски воспламенения");
+        return QCoreApplication::translate("TroubleCodeText", "зажигание, пропуски воспламенения");
     case Group::EmissionControls:
-        return QStringLiteral("контроль выбросов");
+        return QCoreApplication::translate("TroubleCodeText", "контроль выбросов");
     case Group::SpeedIdle:
-        return QStringLiteral("скорость и холостой ход");
+        return QCoreApplication::translate("TroubleCodeText", "скорость и холостой ход");
     case Group::AuxiliaryInputs:
-        return QStringLiteral("дополнительные входы");
+        return QCoreApplication::translate("TroubleCodeText", "дополнительные входы");
     case Group::ComputerOutputs:
-        return QStringLiteral("блок управления, выходные цепи");
+        return QCoreApplication::translate("TroubleCodeText", "блок управления, выходные цепи");
     case Group::Transmission:
-        return QStringLiteral("трансмиссия");
+        return QCoreApplication::translate("TroubleCodeText", "трансмиссия");
     case Group::Hybrid:
-        return QStringLiteral("гибридный привод");
+        return QCoreApplication::translate("TroubleCodeText", "гибридный привод");
     case Group::NetworkElectrical:
-        return QStringLiteral("электрика шины");
+        return QCoreApplication::translate("TroubleCodeText", "электрика шины");
     case Group::NetworkCommunication:
-        return QStringLiteral("нет связи с блоком");
+        return QCoreApplication::translate("TroubleCodeText", "нет связи с блоком");
     case Group::NetworkSoftware:
-        return QStringLiteral("программы блоков");
+        return QCoreApplication::translate("TroubleCodeText", "программы блоков");
     case Group::NetworkData:
-        return QStringLiteral("неверные данные");
+        return QCoreApplication::translate("TroubleCodeText", "неверные данные");
     }
     return {};
 }
@@ -76,11 +80,11 @@ QString kind(TroubleCodeReader::Kind kind)
 {
     switch (kind) {
     case TroubleCodeReader::Kind::Stored:
-        return QStringLiteral("сохранённый");
+        return QCoreApplication::translate("TroubleCodeText", "сохранённый");
     case TroubleCodeReader::Kind::Pending:
-        return QStringLiteral("ожидающий");
+        return QCoreApplication::translate("TroubleCodeText", "ожидающий");
     case TroubleCodeReader::Kind::Permanent:
-        return QStringLiteral("постоянный");
+        return QCoreApplication::translate("TroubleCodeText", "постоянный");
     }
     return {};
 }
@@ -90,57 +94,65 @@ QString refused(LinkState state)
     QString where;
     switch (state) {
     case LinkState::Reconnect:
-        where = QStringLiteral("порт закрыт");
+        where = QCoreApplication::translate("TroubleCodeText", "порт закрыт");
         break;
     case LinkState::WaitAdapter:
-        where = QStringLiteral("ожидание адаптера");
+        where = QCoreApplication::translate("TroubleCodeText", "ожидание адаптера");
         break;
     case LinkState::SetProtocol:
-        where = QStringLiteral("выбор протокола");
+        where = QCoreApplication::translate("TroubleCodeText", "выбор протокола");
         break;
     case LinkState::WaitEcu:
-        where = QStringLiteral("ожидание ЭБУ");
+        where = QCoreApplication::translate("TroubleCodeText", "ожидание ЭБУ");
         break;
     case LinkState::Polling:
         return {};
     }
-    return QStringLiteral("Нет связи с ЭБУ (%1): коды читаются только во время опроса.").arg(where);
+    return QCoreApplication::translate(
+               "TroubleCodeText", "Нет связи с ЭБУ (%1): коды читаются только во время опроса.")
+        .arg(where);
 }
 
 QString reading()
 {
-    return QStringLiteral("Чтение кодов…");
+    return QCoreApplication::translate("TroubleCodeText", "Чтение кодов…");
 }
 
 QString clearing()
 {
-    return QStringLiteral("Стирание кодов…");
+    return QCoreApplication::translate("TroubleCodeText", "Стирание кодов…");
 }
 
 QString linkLost()
 {
-    return QStringLiteral("Связь прервалась: коды прочитаны не полностью.");
+    return QCoreApplication::translate("TroubleCodeText",
+                                       "Связь прервалась: коды прочитаны не полностью.");
 }
 
 QString summary(const TroubleCodeReader& reader)
 {
-    static const char* const kNames[] = {"Сохранённые", "ожидающие", "постоянные"};
+    static const char* const kNames[] = {QT_TRANSLATE_NOOP("TroubleCodeText", "Сохранённые"),
+                                         QT_TRANSLATE_NOOP("TroubleCodeText", "ожидающие"),
+                                         QT_TRANSLATE_NOOP("TroubleCodeText", "постоянные")};
     QStringList parts;
     for (int k = 0; k < TroubleCodeReader::kKinds; ++k) {
         const auto kind = TroubleCodeReader::Kind(k);
         const TroubleCodeAnswer& answer = reader.answer(kind);
         QString value;
         if (!reader.readOf(kind)) {
-            value = QStringLiteral("не прочитаны");
+            value = QCoreApplication::translate("TroubleCodeText", "не прочитаны");
         } else if (answer.outcome == TroubleCodeAnswer::Outcome::Failed) {
-            value = answer.failure.isEmpty() ? QStringLiteral("нет ответа")
-                                             : QStringLiteral("ошибка (%1)").arg(answer.failure);
+            value = answer.failure.isEmpty()
+                        ? QCoreApplication::translate("TroubleCodeText", "нет ответа")
+                        : QCoreApplication::translate("TroubleCodeText", "ошибка (%1)")
+                              .arg(answer.failure);
         } else if (answer.codeCount() == 0) {
-            value = QStringLiteral("нет");
+            value = QCoreApplication::translate("TroubleCodeText", "нет");
         } else {
             value = QString::number(answer.codeCount());
         }
-        parts << QString::fromUtf8(kNames[k]) + QStringLiteral(": ") + value;
+        parts << QCoreApplication::translate("TroubleCodeText", kNames[k]) + QStringLiteral(": ") +
+                     value;
     }
     return parts.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
@@ -149,25 +161,28 @@ QString clearResult(const TroubleCodeAnswer& answer)
 {
     switch (answer.outcome) {
     case TroubleCodeAnswer::Outcome::Answered:
-        return QStringLiteral("Коды стёрты.");
+        return QCoreApplication::translate("TroubleCodeText", "Коды стёрты.");
     case TroubleCodeAnswer::Outcome::NoData:
-        return QStringLiteral("Стирание: блоки не ответили.");
+        return QCoreApplication::translate("TroubleCodeText", "Стирание: блоки не ответили.");
     case TroubleCodeAnswer::Outcome::Failed:
         break;
     }
     if (answer.failure.isEmpty())
-        return QStringLiteral("Стирание: нет ответа.");
+        return QCoreApplication::translate("TroubleCodeText", "Стирание: нет ответа.");
     // 22: the unit's conditions are not right, which here means the engine runs.
     if (answer.failure.endsWith(QLatin1String(" 22")))
-        return QStringLiteral("Стирание отклонено (%1): заглушите двигатель, зажигание "
-                              "оставьте включённым.")
+        return QCoreApplication::translate(
+                   "TroubleCodeText", "Стирание отклонено (%1): заглушите двигатель, зажигание "
+                                      "оставьте включённым.")
             .arg(answer.failure);
-    return QStringLiteral("Стирание отклонено (%1).").arg(answer.failure);
+    return QCoreApplication::translate("TroubleCodeText", "Стирание отклонено (%1).")
+        .arg(answer.failure);
 }
 
 QString clearWarning()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "TroubleCodeText",
         "Стереть коды неисправностей во всех блоках?\n\n"
         "Двигатель должен быть заглушен, зажигание включено.\n"
         "Мониторы готовности будут сброшены: пока автомобиль не проедет циклы их проверки, "

@@ -8,7 +8,8 @@
 
 class TroubleCodeAnswer;
 
-// The words the window shows for trouble codes and for the reader's progress, in one place.
+// The words the window shows for trouble codes and for the reader's progress, in one place, in
+// the window's language (the Russian words are the source texts of the catalogues).
 namespace TroubleCodeText {
 
 // "Силовой агрегат", "Шасси", "Кузов", "Сеть обмена данными".

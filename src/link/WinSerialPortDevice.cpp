@@ -54,8 +54,7 @@ Result<void> WinSerialPortDevice::open(const QString& device, qint32 baud)
     if (m_handle == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         return Failure(PortDiagnosis::describeOpenFailure(
-            device,
-            QStringLiteral("Cannot open serial port %1: %2").arg(device, systemText(code))));
+            device, tr("Cannot open serial port %1: %2").arg(device, systemText(code))));
     }
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
@@ -78,7 +77,7 @@ Result<void> WinSerialPortDevice::open(const QString& device, qint32 baud)
     if (!ok) {
         const DWORD code = GetLastError();
         const QString reason =
-            QStringLiteral("Cannot set %1 baud on %2: %3").arg(baud).arg(device, systemText(code));
+            tr("Cannot set %1 baud on %2: %3").arg(baud).arg(device, systemText(code));
         CloseHandle(m_handle);
         m_handle = INVALID_HANDLE_VALUE;
         return Failure(reason);
@@ -91,7 +90,7 @@ Result<void> WinSerialPortDevice::open(const QString& device, qint32 baud)
     if (!armRead()) {
         const DWORD code = GetLastError();
         const QString reason =
-            QStringLiteral("Cannot read from serial port %1: %2").arg(device, systemText(code));
+            tr("Cannot read from serial port %1: %2").arg(device, systemText(code));
         close();
         return Failure(reason);
     }
@@ -124,7 +123,7 @@ bool WinSerialPortDevice::isOpen() const
 Result<void> WinSerialPortDevice::write(const QByteArray& bytes)
 {
     if (!isOpen() || m_failed) {
-        return Failure(QStringLiteral("Serial port %1 is not open").arg(m_name));
+        return Failure(tr("Serial port %1 is not open").arg(m_name));
     }
     ResetEvent(m_write.hEvent);
     DWORD put = 0;
@@ -135,7 +134,7 @@ Result<void> WinSerialPortDevice::write(const QByteArray& bytes)
         put != DWORD(bytes.size())) {
         const DWORD code = GetLastError();
         const QString reason =
-            QStringLiteral("Cannot write to serial port %1: %2").arg(m_name, systemText(code));
+            tr("Cannot write to serial port %1: %2").arg(m_name, systemText(code));
         fail(QStringLiteral("write"), code);
         return Failure(reason);
     }
@@ -207,6 +206,5 @@ void WinSerialPortDevice::fail(const QString& what, DWORD code)
     if (m_failed || !isOpen())
         return;
     m_failed = true;
-    Q_EMIT failed(
-        QStringLiteral("Serial port %1: %2 failed: %3").arg(m_name, what, systemText(code)));
+    Q_EMIT failed(tr("Serial port %1: %2 failed: %3").arg(m_name, what, systemText(code)));
 }

@@ -1,5 +1,6 @@
 #include "platform/FileAccess.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,10 +50,11 @@ QString writeProblem(const QString& path)
     const QString dirPath = QFileInfo(path).absolutePath();
     // The directory must take new files: the write-ahead log, a file kept aside, a new log.
     if (::access(QFile::encodeName(dirPath).constData(), W_OK | X_OK) != 0)
-        return QStringLiteral("the directory %1 cannot be written (%2)")
+        return QCoreApplication::translate("FileAccess", "the directory %1 cannot be written (%2)")
             .arg(QDir::toNativeSeparators(dirPath), errorText(errno));
     if (::access(file.constData(), W_OK) != 0 && errno != ENOENT)
-        return QStringLiteral("the file cannot be written (%1)").arg(errorText(errno));
+        return QCoreApplication::translate("FileAccess", "the file cannot be written (%1)")
+            .arg(errorText(errno));
     return {};
 }
 
@@ -111,10 +113,10 @@ QString writeProblem(const QString& path)
     const QFileInfo info(path);
     const QFileInfo dir(info.absolutePath());
     if (!dir.isWritable())
-        return QStringLiteral("the directory %1 cannot be written")
+        return QCoreApplication::translate("FileAccess", "the directory %1 cannot be written")
             .arg(QDir::toNativeSeparators(dir.absoluteFilePath()));
     if (info.exists() && !info.isWritable())
-        return QStringLiteral("the file cannot be written");
+        return QCoreApplication::translate("FileAccess", "the file cannot be written");
     return {};
 }
 

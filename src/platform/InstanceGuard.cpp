@@ -1,5 +1,6 @@
 #include "platform/InstanceGuard.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -23,7 +24,7 @@ Result<InstanceGuard::Outcome> InstanceGuard::tryAcquire(const QString& runtimeD
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         return Failure(
-            QStringLiteral("cannot open %1: %2")
+            QCoreApplication::translate("InstanceGuard", "cannot open %1: %2")
                 .arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(errno))));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -32,7 +33,7 @@ Result<InstanceGuard::Outcome> InstanceGuard::tryAcquire(const QString& runtimeD
         if (err == EWOULDBLOCK)
             return Outcome::HeldElsewhere;
         return Failure(
-            QStringLiteral("cannot lock %1: %2")
+            QCoreApplication::translate("InstanceGuard", "cannot lock %1: %2")
                 .arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(err))));
     }
     m_fd = fd;

@@ -1,5 +1,7 @@
 #include "platform/InstanceGuard.h"
 
+#include <QCoreApplication>
+
 #include <windows.h>
 
 namespace {
@@ -21,8 +23,9 @@ Result<InstanceGuard::Outcome> InstanceGuard::tryAcquire(const QString&)
     // the handle lives.
     HANDLE event = CreateEventW(nullptr, FALSE, TRUE, L"Tachora");
     if (!event)
-        return Failure(
-            QStringLiteral("cannot create the instance event: error %1").arg(GetLastError()));
+        return Failure(QCoreApplication::translate("InstanceGuard",
+                                                   "cannot create the instance event: error %1")
+                           .arg(GetLastError()));
     switch (WaitForSingleObject(event, kWaitMs)) {
     case WAIT_OBJECT_0:
         m_event = event;
@@ -31,8 +34,9 @@ Result<InstanceGuard::Outcome> InstanceGuard::tryAcquire(const QString&)
         CloseHandle(event);
         return Outcome::HeldElsewhere;
     default: {
-        const QString error =
-            QStringLiteral("cannot wait for the instance event: error %1").arg(GetLastError());
+        const QString error = QCoreApplication::translate(
+                                  "InstanceGuard", "cannot wait for the instance event: error %1")
+                                  .arg(GetLastError());
         CloseHandle(event);
         return Failure(error);
     }

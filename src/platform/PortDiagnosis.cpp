@@ -2,6 +2,7 @@
 
 #include "platform/PortNames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,9 +57,11 @@ QString presentDevices()
 {
     const QStringList present = PortNames::availablePorts();
     if (present.isEmpty())
-        return QStringLiteral("No serial device is present: is the adapter plugged in (or its "
-                              "Bluetooth link bound)?");
-    return QStringLiteral("Serial devices present: %1.").arg(present.join(QStringLiteral(", ")));
+        return QCoreApplication::translate(
+            "PortDiagnosis", "No serial device is present: is the adapter plugged in (or its "
+                             "Bluetooth link bound)?");
+    return QCoreApplication::translate("PortDiagnosis", "Serial devices present: %1.")
+        .arg(present.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -66,8 +69,9 @@ QString presentDevices()
 QString permissionAdvice(const QString& device, const QString& group, const QString& mode,
                          const QString& user)
 {
-    return QStringLiteral("You may not open %1 (%2, group %3). Add yourself to its group: "
-                          "sudo usermod -aG %3 %4, then log out and in again.")
+    return QCoreApplication::translate(
+               "PortDiagnosis", "You may not open %1 (%2, group %3). Add yourself to its group: "
+                                "sudo usermod -aG %3 %4, then log out and in again.")
         .arg(device, mode, group, user);
 }
 
@@ -128,16 +132,17 @@ QString describeOpenFailure(const QString& device, const QString& systemError)
     };
     if (::stat(path.constData(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            return QStringLiteral("Serial port %1 does not exist. %2")
+            return QCoreApplication::translate("PortDiagnosis", "Serial port %1 does not exist. %2")
                 .arg(device, presentDevices());
-        return QStringLiteral("Serial port %1: %2")
+        return QCoreApplication::translate("PortDiagnosis", "Serial port %1: %2")
             .arg(device, QString::fromLocal8Bit(std::strerror(errno)));
     }
     if (S_ISDIR(st.st_mode))
-        return QStringLiteral("%1 is a directory, not a serial device. %2")
+        return QCoreApplication::translate("PortDiagnosis",
+                                           "%1 is a directory, not a serial device. %2")
             .arg(device, presentDevices());
     if (!S_ISCHR(st.st_mode))
-        return QStringLiteral("%1 is a file, not a serial device. %2")
+        return QCoreApplication::translate("PortDiagnosis", "%1 is a file, not a serial device. %2")
             .arg(device, presentDevices());
 
     const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -154,25 +159,31 @@ QString describeOpenFailure(const QString& device, const QString& systemError)
         if (error == EBUSY) {
             const QStringList held = holders(device);
             return held.isEmpty()
-                       ? QStringLiteral("Serial port %1 is busy: another program has it open.")
+                       ? QCoreApplication::translate(
+                             "PortDiagnosis",
+                             "Serial port %1 is busy: another program has it open.")
                              .arg(device)
-                       : QStringLiteral("Serial port %1 is busy: it is open in process %2.")
+                       : QCoreApplication::translate(
+                             "PortDiagnosis", "Serial port %1 is busy: it is open in process %2.")
                              .arg(device, held.join(QStringLiteral(", ")));
         }
         if (error == EIO || error == ENXIO || error == ENODEV)
-            return QStringLiteral("Serial port %1 has no device behind it. %2")
+            return QCoreApplication::translate("PortDiagnosis",
+                                               "Serial port %1 has no device behind it. %2")
                 .arg(device, presentDevices());
-        return QStringLiteral("Serial port %1: %2")
+        return QCoreApplication::translate("PortDiagnosis", "Serial port %1: %2")
             .arg(device, QString::fromLocal8Bit(std::strerror(error)));
     }
     const bool terminal = ::isatty(fd);
     ::close(fd);
     if (!terminal)
-        return QStringLiteral("%1 is not a serial device. %2").arg(device, presentDevices());
+        return QCoreApplication::translate("PortDiagnosis", "%1 is not a serial device. %2")
+            .arg(device, presentDevices());
     // It opens here, so the serial port class refused it for a lock: another program holds it.
     const QStringList held = holders(device);
     if (!held.isEmpty())
-        return QStringLiteral("Serial port %1 is busy: it is open in process %2.")
+        return QCoreApplication::translate("PortDiagnosis",
+                                           "Serial port %1 is busy: it is open in process %2.")
             .arg(device, held.join(QStringLiteral(", ")));
     return systemError;
 #else

@@ -1,5 +1,6 @@
 #include "platform/RuntimeDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <cerrno>
@@ -85,18 +86,24 @@ Result<void> ensure(const QString& dir)
 {
     const QByteArray native = QFile::encodeName(dir);
     if (!QDir().mkpath(dir))
-        return Failure(QStringLiteral("cannot create the runtime directory %1").arg(dir));
+        return Failure(
+            QCoreApplication::translate("RuntimeDir", "cannot create the runtime directory %1")
+                .arg(dir));
     struct stat st
     {
     };
     if (lstat(native.constData(), &st) != 0)
-        return Failure(QStringLiteral("cannot inspect the runtime directory %1: %2")
-                           .arg(dir, QString::fromLocal8Bit(std::strerror(errno))));
-    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid())
         return Failure(
-            QStringLiteral("the runtime directory %1 is not a directory of this user").arg(dir));
+            QCoreApplication::translate("RuntimeDir", "cannot inspect the runtime directory %1: %2")
+                .arg(dir, QString::fromLocal8Bit(std::strerror(errno))));
+    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid())
+        return Failure(QCoreApplication::translate(
+                           "RuntimeDir", "the runtime directory %1 is not a directory of this user")
+                           .arg(dir));
     if ((st.st_mode & 0777) != 0700 && chmod(native.constData(), 0700) != 0)
-        return Failure(QStringLiteral("cannot make the runtime directory %1 private").arg(dir));
+        return Failure(QCoreApplication::translate("RuntimeDir",
+                                                   "cannot make the runtime directory %1 private")
+                           .arg(dir));
     return {};
 }
 

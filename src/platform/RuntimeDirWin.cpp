@@ -1,5 +1,6 @@
 #include "platform/RuntimeDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 // On Windows nothing of the program lives in the directory (the instance guard is a named
@@ -30,7 +31,9 @@ QString path()
 Result<void> ensure(const QString& dir)
 {
     if (!QDir().mkpath(dir))
-        return Failure(QStringLiteral("cannot create the runtime directory %1").arg(dir));
+        return Failure(
+            QCoreApplication::translate("RuntimeDir", "cannot create the runtime directory %1")
+                .arg(dir));
     return {};
 }
 

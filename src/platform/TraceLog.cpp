@@ -3,6 +3,7 @@
 #include "common/Win1251.h"
 #include "platform/Clock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -55,7 +56,8 @@ Result<void> TraceLog::create()
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return Failure(
-            QStringLiteral("Cannot create the trace file %1: %2").arg(path, file.errorString()));
+            QCoreApplication::translate("TraceLog", "Cannot create the trace file %1: %2")
+                .arg(path, file.errorString()));
     m_path = path;
     m_enabled = true;
     const QByteArray line =

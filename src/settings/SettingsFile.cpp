@@ -7,6 +7,7 @@
 #include "common/Win1251.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -140,8 +141,10 @@ qint32 wholeNumber(int line, const QString& value)
 {
     if (const auto number = NumberFormat::tryParseWholeNumber(value))
         return *number;
-    throw SettingsFileError(SettingsFile::kSettingsFileName, line,
-                            QStringLiteral("%1 is not a valid integer value").arg(quoted(value)));
+    throw SettingsFileError(
+        SettingsFile::kSettingsFileName, line,
+        QCoreApplication::translate("SettingsFile", "%1 is not a valid integer value")
+            .arg(quoted(value)));
 }
 
 void setRate(SettingsState& state, qint32 rate)
@@ -188,16 +191,19 @@ void readSettings(QIODevice& device, SettingsState& state, QStringList& problems
             setRate(state, *rate);
         } else {
             takeDefaultRateIfUnset(state);
-            problems << SettingsFileError(SettingsFile::kSettingsFileName, 2,
-                                          QStringLiteral("%1 is not a valid baud rate; %2 is used")
-                                              .arg(quoted(baud.value))
-                                              .arg(state.port().baud()))
+            problems << SettingsFileError(
+                            SettingsFile::kSettingsFileName, 2,
+                            QCoreApplication::translate("SettingsFile",
+                                                        "%1 is not a valid baud rate; %2 is used")
+                                .arg(quoted(baud.value))
+                                .arg(state.port().baud()))
                             .message();
         }
     } else if (takeDefaultRateIfUnset(state)) {
         problems << SettingsFileError(SettingsFile::kSettingsFileName, 2,
-                                      QStringLiteral("no baud rate (the line has no 'baud='); "
-                                                     "%1 is used")
+                                      QCoreApplication::translate(
+                                          "SettingsFile", "no baud rate (the line has no 'baud='); "
+                                                          "%1 is used")
                                           .arg(state.port().baud()))
                         .message();
     }
@@ -248,7 +254,9 @@ void writeWholeFile(const QString& path, const QString& fileName, const QByteArr
     // An uncommitted QSaveFile removes its temporary file when it goes.
     QSaveFile file(path);
     const auto fail = [&fileName](const QString& why) {
-        throw SettingsFileError(fileName, 0, QStringLiteral("cannot be written: %1").arg(why));
+        throw SettingsFileError(
+            fileName, 0,
+            QCoreApplication::translate("SettingsFile", "cannot be written: %1").arg(why));
     };
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(file.errorString());
@@ -266,7 +274,9 @@ void writeWholeFile(const QString& path, const QString& fileName, const QByteArr
         fail(QString::fromLocal8Bit(std::strerror(errno)));
 #endif
     if (const qint64 size = file.size(); size != bytes.size())
-        fail(QStringLiteral("only %1 of %2 bytes were written").arg(size).arg(bytes.size()));
+        fail(QCoreApplication::translate("SettingsFile", "only %1 of %2 bytes were written")
+                 .arg(size)
+                 .arg(bytes.size()));
     if (!file.commit())
         fail(file.errorString());
 }
@@ -356,7 +366,8 @@ QStringList SettingsFile::readFrom(QIODevice& device, SettingsState& state)
     // The reading may have stopped before the rate's line.
     if (takeDefaultRateIfUnset(state)) {
         problems << SettingsFileError(kSettingsFileName, 0,
-                                      QStringLiteral("no baud rate was read; %1 is used")
+                                      QCoreApplication::translate(
+                                          "SettingsFile", "no baud rate was read; %1 is used")
                                           .arg(state.port().baud()))
                         .message();
     }
@@ -377,8 +388,9 @@ SettingsFile::LoadResult SettingsFile::loadSettings(SettingsState& state) const
     const auto problem = [](const QString& text) {
         return SettingsFileError(kSettingsFileName, 0, text).message();
     };
-    const QString kept = QStringLiteral("the default settings are used and the file is left as "
-                                        "it is");
+    const QString kept = QCoreApplication::translate(
+        "SettingsFile", "the default settings are used and the file is left as "
+                        "it is");
     QFile file(settingsFilePath());
     if (file.open(QIODevice::ReadOnly)) {
         if (!file.peek(1).isEmpty()) {
@@ -389,20 +401,26 @@ SettingsFile::LoadResult SettingsFile::loadSettings(SettingsState& state) const
         // nothing, nor replaced: it is the user's to mend.
         result.problems
             << (file.error() == QFileDevice::NoError
-                    ? problem(QStringLiteral("the file is empty; ") + kept)
-                    : problem(QStringLiteral("cannot be read (%1); ").arg(file.errorString()) +
+                    ? problem(QCoreApplication::translate("SettingsFile", "the file is empty; ") +
+                              kept)
+                    : problem(QCoreApplication::translate("SettingsFile", "cannot be read (%1); ")
+                                  .arg(file.errorString()) +
                               kept));
         result.outcome = LoadOutcome::DefaultsInMemory;
     } else if (QFileInfo::exists(settingsFilePath())) {
-        result.problems << problem(QStringLiteral("cannot be read (%1); ").arg(file.errorString()) +
-                                   kept);
+        result.problems << problem(
+            QCoreApplication::translate("SettingsFile", "cannot be read (%1); ")
+                .arg(file.errorString()) +
+            kept);
         result.outcome = LoadOutcome::DefaultsInMemory;
     } else {
         try {
             writeWholeFile(settingsFilePath(), kSettingsFileName, defaultSettingsFile());
             result.outcome = LoadOutcome::DefaultsWritten;
         } catch (const SettingsFileError& error) {
-            result.problems << error.message() + QStringLiteral("; the default settings are used");
+            result.problems << error.message() +
+                                   QCoreApplication::translate("SettingsFile",
+                                                               "; the default settings are used");
             result.outcome = LoadOutcome::DefaultsInMemory;
         }
     }
@@ -434,11 +452,13 @@ QStringList SettingsFile::loadInitCommands(SettingsState& state) const
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        return {problem(0, QStringLiteral("cannot be read: %1").arg(file.errorString()))};
+        return {problem(0, QCoreApplication::translate("SettingsFile", "cannot be read: %1")
+                               .arg(file.errorString()))};
     // One byte more than the limit tells whether the file goes on.
     QByteArray bytes = file.read(kMaxInitCommandsFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return {problem(0, QStringLiteral("cannot be read: %1").arg(file.errorString()))};
+        return {problem(0, QCoreApplication::translate("SettingsFile", "cannot be read: %1")
+                               .arg(file.errorString()))};
     bool cut = false;
     // The text ends at a NUL character.
     if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0) {
@@ -455,8 +475,9 @@ QStringList SettingsFile::loadInitCommands(SettingsState& state) const
     QStringList problems;
     if (cut || lines.size() > kMaxInitCommands) {
         lines = lines.mid(0, kMaxInitCommands);
-        problems << problem(0, QStringLiteral("holds more than %1 lines or %2 bytes; only its "
-                                              "first %3 lines are used")
+        problems << problem(0, QCoreApplication::translate(
+                                   "SettingsFile", "holds more than %1 lines or %2 bytes; only its "
+                                                   "first %3 lines are used")
                                    .arg(kMaxInitCommands)
                                    .arg(kMaxInitCommandsFileBytes)
                                    .arg(lines.size()));
@@ -472,8 +493,9 @@ QStringList SettingsFile::loadInitCommands(SettingsState& state) const
     }
     if (longLines > 0) {
         problems << problem(firstLongLine,
-                            QStringLiteral("longer than %1 characters; %2 line(s) cut to that "
-                                           "length")
+                            QCoreApplication::translate(
+                                "SettingsFile", "longer than %1 characters; %2 line(s) cut to that "
+                                                "length")
                                 .arg(kMaxInitCommandBytes)
                                 .arg(longLines));
     }

@@ -1,11 +1,14 @@
 #include "SettingsFileError.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QString composeMessage(const QString& fileName, int line, const QString& problem)
 {
     if (line > 0)
-        return QStringLiteral("%1, line %2: %3").arg(fileName, QString::number(line), problem);
+        return QCoreApplication::translate("SettingsFileError", "%1, line %2: %3")
+            .arg(fileName, QString::number(line), problem);
     return QStringLiteral("%1: %2").arg(fileName, problem);
 }
 

@@ -1,5 +1,7 @@
 #include "trip/FuelModel.h"
 
+#include <QCoreApplication>
+
 #include "common/ErrorReporter.h"
 #include "common/NumberFormat.h"
 #include "link/LiveReadings.h"
@@ -54,10 +56,12 @@ void FuelModel::UpdateFuelModel()
     // manifold pressure and the intake temperature. With MAF the measured flow stands.
     if (m_settings.mapMaf() == SettingsState::kMap) {
         const auto kor =
-            wholeSetting(QStringLiteral("Volumetric correction"), m_settings.kor().text());
+            wholeSetting(QCoreApplication::translate("FuelModel", "Volumetric correction"),
+                         m_settings.kor().text());
         if (!kor)
             return;
-        const auto vd = wholeSetting(QStringLiteral("Engine displacement"), m_settings.vd());
+        const auto vd = wholeSetting(
+            QCoreApplication::translate("FuelModel", "Engine displacement"), m_settings.vd());
         if (!vd)
             return;
         const double a =

@@ -5,6 +5,7 @@
 #include "trip/TripLogColumn.h"
 #include "trip/TripUnits.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -62,15 +63,19 @@ std::optional<NumberRange> numberRange(int column)
     using namespace TripFieldLimits;
     switch (column) {
     case TripLogColumn::Distance:
-        return NumberRange{kMaxDistanceKm, "a distance", "km"};
+        return NumberRange{kMaxDistanceKm, QT_TRANSLATE_NOOP("TripCellInput", "a distance"),
+                           QT_TRANSLATE_NOOP("TripCellInput", "km")};
     case TripLogColumn::Rashod:
-        return NumberRange{kMaxFuelL, "an amount of fuel", "l"};
+        return NumberRange{kMaxFuelL, QT_TRANSLATE_NOOP("TripCellInput", "an amount of fuel"),
+                           QT_TRANSLATE_NOOP("TripCellInput", "l")};
     case TripLogColumn::Mpg:
     case TripLogColumn::MpgTraff:
-        return NumberRange{kMaxConsumption, "a consumption", "l/100 km"};
+        return NumberRange{kMaxConsumption, QT_TRANSLATE_NOOP("TripCellInput", "a consumption"),
+                           QT_TRANSLATE_NOOP("TripCellInput", "l/100 km")};
     case TripLogColumn::AverageSpeed:
     case TripLogColumn::MaxSpeed:
-        return NumberRange{kMaxSpeedKmh, "a speed", "km/h"};
+        return NumberRange{kMaxSpeedKmh, QT_TRANSLATE_NOOP("TripCellInput", "a speed"),
+                           QT_TRANSLATE_NOOP("TripCellInput", "km/h")};
     default:
         return std::nullopt;
     }
@@ -199,25 +204,28 @@ QString TripCellInput::allowed(int column) const
     const QLocale& locale = m_text.locale();
     switch (column) {
     case TripLogColumn::StartDate:
-        return QStringLiteral("a date from %1 to %2, written as the column shows it or as "
-                              "YYYY-MM-DD")
+        return QCoreApplication::translate(
+                   "TripCellInput", "a date from %1 to %2, written as the column shows it or as "
+                                    "YYYY-MM-DD")
             .arg(locale.toString(QDate(kFirstYear, 1, 1), m_text.dateEditFormat()),
                  locale.toString(QDate(kLastYear, 12, 31), m_text.dateEditFormat()));
     case TripLogColumn::StartTime:
-        return QStringLiteral("a time of day from %1 to %2")
+        return QCoreApplication::translate("TripCellInput", "a time of day from %1 to %2")
             .arg(m_text.clockTimeText(QTime(0, 0)), m_text.clockTimeText(QTime(23, 59, 59)));
     case TripLogColumn::TimeAll:
-        return QStringLiteral("a trip time from %1 to %2 (whole days are not kept)")
+        return QCoreApplication::translate("TripCellInput",
+                                           "a trip time from %1 to %2 (whole days are not kept)")
             .arg(m_text.durationText(0), m_text.durationText(kMsPerDay - 1000));
     case TripLogColumn::TimeTraff:
-        return QStringLiteral("a moving time from %1 to %2")
+        return QCoreApplication::translate("TripCellInput", "a moving time from %1 to %2")
             .arg(m_text.durationText(0), m_text.durationText(kMaxMovingTimeMs));
     default:
         if (const auto range = numberRange(column)) {
-            return QStringLiteral("%1 from 0 to %2 %3")
-                .arg(QLatin1String(range->what), QString::number(range->max, 'g', 15),
-                     QLatin1String(range->unit));
+            return QCoreApplication::translate("TripCellInput", "%1 from 0 to %2 %3")
+                .arg(QCoreApplication::translate("TripCellInput", range->what),
+                     QString::number(range->max, 'g', 15),
+                     QCoreApplication::translate("TripCellInput", range->unit));
         }
-        return QStringLiteral("nothing");
+        return QCoreApplication::translate("TripCellInput", "nothing");
     }
 }

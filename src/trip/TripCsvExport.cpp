@@ -166,7 +166,7 @@ TripCsvExport::Result TripCsvExport::write(const QString& logPath, const TripLog
     };
     const auto refuse = [&] {
         result.refused = true;
-        return fail(QStringLiteral("%1 exists already").arg(target));
+        return fail(tr("%1 exists already").arg(target));
     };
     if (existing == Existing::Refuse && isTaken(target))
         return refuse();
@@ -174,7 +174,7 @@ TripCsvExport::Result TripCsvExport::write(const QString& logPath, const TripLog
     // the system at once and is checked: a buffered QSaveFile writes its buffer only at
     // commit() and reports success even when that write failed.
     QSaveFile file(target);
-    const QString cannotWrite = QStringLiteral("%1 cannot be written: %2");
+    const QString cannotWrite = tr("%1 cannot be written: %2");
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(cannotWrite.arg(target, file.errorString()));
 
@@ -208,8 +208,8 @@ TripCsvExport::Result TripCsvExport::write(const QString& logPath, const TripLog
         return fail(cannotWrite.arg(target, QString::fromLocal8Bit(std::strerror(errno))));
 #endif
     if (const qint64 size = file.size(); size != total)
-        return fail(cannotWrite.arg(
-            target, QStringLiteral("only %1 of %2 bytes were written").arg(size).arg(total)));
+        return fail(
+            cannotWrite.arg(target, tr("only %1 of %2 bytes were written").arg(size).arg(total)));
     // A file that came meanwhile is not replaced unasked either.
     if (existing == Existing::Refuse && isTaken(target))
         return refuse();

@@ -3,6 +3,8 @@
 #include "common/ErrorReporter.h"
 #include "trip/TripCellInput.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 
@@ -20,16 +22,16 @@ constexpr Qt::Alignment kCentred = Qt::AlignCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 const std::array<ColumnInfo, TripLogModel::ColumnCount> kColumns{{
-    {"StartDate", "Дата старт", 98, kCentred},
-    {"StartTime", "Время старт", 86, kCentred},
-    {"TimeAll", "Время ", 72, kRight},
-    {"TimeTraff", "Время.Дв", 74, kRight},
-    {"Distance", "Пробег", 51, kRight},
-    {"Rashod", "Топл.", 46, kRight},
-    {"MPG", "Расход", 46, kRight},
-    {"MPG_Traff", "Расход.Дв.", 70, kRight},
-    {"AverageSpeed", "Ср.Скор.", 62, kRight},
-    {"MaxSpeed", "Макс.Скор.", 73, kRight},
+    {"StartDate", QT_TRANSLATE_NOOP("TripLogModel", "Дата старт"), 98, kCentred},
+    {"StartTime", QT_TRANSLATE_NOOP("TripLogModel", "Время старт"), 86, kCentred},
+    {"TimeAll", QT_TRANSLATE_NOOP("TripLogModel", "Время "), 72, kRight},
+    {"TimeTraff", QT_TRANSLATE_NOOP("TripLogModel", "Время.Дв"), 74, kRight},
+    {"Distance", QT_TRANSLATE_NOOP("TripLogModel", "Пробег"), 51, kRight},
+    {"Rashod", QT_TRANSLATE_NOOP("TripLogModel", "Топл."), 46, kRight},
+    {"MPG", QT_TRANSLATE_NOOP("TripLogModel", "Расход"), 46, kRight},
+    {"MPG_Traff", QT_TRANSLATE_NOOP("TripLogModel", "Расход.Дв."), 70, kRight},
+    {"AverageSpeed", QT_TRANSLATE_NOOP("TripLogModel", "Ср.Скор."), 62, kRight},
+    {"MaxSpeed", QT_TRANSLATE_NOOP("TripLogModel", "Макс.Скор."), 73, kRight},
 }};
 
 } // namespace
@@ -56,7 +58,7 @@ QString TripLogModel::title(int column)
 {
     if (column < 0 || column >= ColumnCount)
         return {};
-    return QString::fromUtf8(kColumns[size_t(column)].title);
+    return QCoreApplication::translate("TripLogModel", kColumns[size_t(column)].title);
 }
 
 int TripLogModel::columnWidth(int column)

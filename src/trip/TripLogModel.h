@@ -33,6 +33,7 @@ public:
 
     // The record field the column shows ("StartDate", ..., "MaxSpeed").
     static QString fieldName(int column);
+    // The column's title in the window's language (the designed Russian one as the source).
     static QString title(int column);
     // The column's width on the page as designed, in pixels.
     static int columnWidth(int column);

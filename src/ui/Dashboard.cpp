@@ -42,8 +42,10 @@ QFont verdana(int pixelSize, bool bold, bool italic)
 
 QFont tahoma(int pixelSize, bool bold)
 {
-    return withFallbacks({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
-                          QStringLiteral("Liberation Sans")},
+    // Tahoma is Verdana narrowed, as DejaVu Sans Condensed is DejaVu Sans: the buttons' texts
+    // keep the room they were designed with ("+10" fits its button).
+    return withFallbacks({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"),
+                          QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")},
                          pixelSize, bold, false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "display/DisplayState.h"
 #include "ui/Dashboard.h"
+#include "ui/DisplayTexts.h"
 #include "ui/instruments/AngularGauge.h"
 #include "ui/instruments/InstrumentWidget.h"
 
@@ -30,19 +31,32 @@ void DisplayBinder::onChanged(DisplayId id)
         update();
 }
 
-void DisplayBinder::bindText(QLabel* label, DisplayId id)
+QString DisplayBinder::text(DisplayId id) const
+{
+    return DisplayTexts::shown(id, m_display.text(id));
+}
+
+void DisplayBinder::bindText(QLabel* label, DisplayId id, Anchor anchor)
 {
     bind(id, [this, label, id] {
-        label->setText(m_display.text(id));
+        label->setText(text(id));
         label->adjustSize();
         label->setVisible(m_display.isVisible(id));
     });
+    if (anchor == Anchor::Left)
+        return;
+    // Placed for the designed text: a text of another width keeps the label's centre or right
+    // edge there instead of its left edge.
+    const QFontMetrics metrics = label->fontMetrics();
+    const int spare =
+        metrics.horizontalAdvance(m_display.text(id)) - metrics.horizontalAdvance(label->text());
+    label->move(label->x() + (anchor == Anchor::Centre ? spare / 2 : spare), label->y());
 }
 
 void DisplayBinder::bindText(Dashboard::ValueLabel* label, DisplayId id)
 {
     bind(id, [this, label, id] {
-        label->setValueText(m_display.text(id));
+        label->setValueText(text(id));
         label->setVisible(m_display.isVisible(id));
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <unordered_map>
@@ -27,9 +28,21 @@ class DisplayBinder : public QObject
 public:
     explicit DisplayBinder(DisplayState& display, QObject* parent = nullptr);
 
-    // A label's text (and visibility).
-    void bindText(QLabel* label, DisplayId id);
+    // Which point of a label stays where the designed text put it when the window's language
+    // gives the text another width: its left edge, its centre (a caption under its box) or
+    // its right edge (a label before its editor).
+    enum class Anchor
+    {
+        Left,
+        Centre,
+        Right,
+    };
+
+    // A label's text in the window's language (and its visibility).
+    void bindText(QLabel* label, DisplayId id, Anchor anchor = Anchor::Left);
     void bindText(Dashboard::ValueLabel* label, DisplayId id);
+    // An item's text as the window shows it, in the window's language.
+    QString text(DisplayId id) const;
     // An instrument's value; the dial's caption too.
     void bindValue(InstrumentWidget* instrument, DisplayId id);
     void bindDial(AngularGauge* dial, DisplayId id);

@@ -105,7 +105,7 @@ TripGrid::TripGrid(TripLogModel& model, QWidget* parent) : QTableView(parent), m
     fitTimeColumns();
     connect(&model, &TripLogModel::localeChanged, this, &TripGrid::fitTimeColumns);
 
-    m_deleteAction = new QAction(QStringLiteral("Delete record"), this);
+    m_deleteAction = new QAction(tr("Delete record"), this);
     connect(m_deleteAction, &QAction::triggered, this, [this] { deleteCurrentRecord(); });
     addAction(m_deleteAction);
     setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -116,9 +116,8 @@ bool TripGrid::deleteCurrentRecord()
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return false;
-    const auto answer =
-        QMessageBox::question(this, QStringLiteral("Tachora"), QStringLiteral("Delete record?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer = QMessageBox::question(this, QStringLiteral("Tachora"), tr("Delete record?"),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return false;
     // The row may have gone while the question was up.

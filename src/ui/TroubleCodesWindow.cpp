@@ -15,7 +15,7 @@ TroubleCodesWindow::TroubleCodesWindow(TroubleCodeReader& reader, QWidget* paren
     : QDialog(parent), m_reader(reader)
 {
     setObjectName(QStringLiteral("TroubleCodesWindow"));
-    setWindowTitle(QStringLiteral("Коды неисправностей"));
+    setWindowTitle(tr("Коды неисправностей"));
     setModal(false);
     resize(760, 320);
 
@@ -27,15 +27,14 @@ TroubleCodesWindow::TroubleCodesWindow(TroubleCodeReader& reader, QWidget* paren
     m_list->setObjectName(QStringLiteral("TroubleCodesList"));
     m_list->setRootIsDecorated(false);
     m_list->setColumnCount(4);
-    m_list->setHeaderLabels({QStringLiteral("Код"), QStringLiteral("Вид"), QStringLiteral("Блок"),
-                             QStringLiteral("Система")});
+    m_list->setHeaderLabels({tr("Код"), tr("Вид"), tr("Блок"), tr("Система")});
     m_list->header()->setStretchLastSection(true);
 
-    m_read = new QPushButton(QStringLiteral("Прочитать"), this);
+    m_read = new QPushButton(tr("Прочитать"), this);
     m_read->setObjectName(QStringLiteral("TroubleCodesRead"));
-    m_clear = new QPushButton(QStringLiteral("Стереть коды…"), this);
+    m_clear = new QPushButton(tr("Стереть коды…"), this);
     m_clear->setObjectName(QStringLiteral("TroubleCodesClear"));
-    auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
+    auto* close = new QPushButton(tr("Закрыть"), this);
     connect(m_read, &QPushButton::clicked, this, [this] { m_reader.read(); });
     connect(m_clear, &QPushButton::clicked, this, &TroubleCodesWindow::askClear);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -86,11 +85,11 @@ void TroubleCodesWindow::askClear()
     if (!m_reader.requestClear())
         return;
     m_question =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Стирание кодов"),
-                        TroubleCodeText::clearWarning(), QMessageBox::Yes | QMessageBox::No, this);
+        new QMessageBox(QMessageBox::Warning, tr("Стирание кодов"), TroubleCodeText::clearWarning(),
+                        QMessageBox::Yes | QMessageBox::No, this);
     m_question->setObjectName(QStringLiteral("TroubleCodesClearQuestion"));
-    m_question->button(QMessageBox::Yes)->setText(QStringLiteral("Стереть"));
-    m_question->button(QMessageBox::No)->setText(QStringLiteral("Отмена"));
+    m_question->button(QMessageBox::Yes)->setText(tr("Стереть"));
+    m_question->button(QMessageBox::No)->setText(tr("Отмена"));
     m_question->setDefaultButton(QMessageBox::No);
     m_question->setAttribute(Qt::WA_DeleteOnClose);
     QMessageBox* box = m_question;

@@ -20,7 +20,8 @@ FuelPage::FuelPage(DisplayState& display, TripAccounting& tank, DisplayBinder& b
 
     // The tank and its correction buttons, the one-litre buttons outermost.
     card(this, {99, 6, 616, 109}, "Shape46");
-    binder.bindText(caption(this, 346, 10, QString(), "Label53"), DisplayId::Label53);
+    binder.bindText(caption(this, 346, 10, QString(), "Label53"), DisplayId::Label53,
+                    DisplayBinder::Anchor::Centre);
     struct Correction
     {
         const char* name;
@@ -56,7 +57,7 @@ FuelPage::FuelPage(DisplayState& display, TripAccounting& tank, DisplayBinder& b
     binder.bind(DisplayId::EditTank,
                 [edit, &display] { edit->setText(display.text(DisplayId::EditTank)); });
 
-    auto* fill = new FlatButton(QStringLiteral("Заправить полный бак"), tahoma(32), this);
+    auto* fill = new FlatButton(tr("Заправить полный бак"), tahoma(32), this);
     fill->setObjectName(QStringLiteral("SpeedButton5"));
     fill->setGeometry(205, 140, 409, 65);
     connect(fill, &FlatButton::clicked, this, [&tank] { tank.SpeedButton5Click(); });
@@ -65,7 +66,7 @@ FuelPage::FuelPage(DisplayState& display, TripAccounting& tank, DisplayBinder& b
     card(this, {129, 235, 555, 86}, "Shape39");
     binder.bindText(
         label(this, 212, 254, QString(), verdana(32), Qt::white, cardColor(), "Label42"),
-        DisplayId::Label42);
+        DisplayId::Label42, DisplayBinder::Anchor::Right);
     binder.bindText(valueLabel(this, 514, 255, 32, false, "DistPred", cardColor()),
                     DisplayId::DistPred);
     binder.bindText(

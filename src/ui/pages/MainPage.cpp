@@ -47,11 +47,14 @@ MainPage::MainPage(DisplayBinder& binder, QWidget* parent)
     valueBox(this, {17, 140, 163, 90}, "Shape17");
     valueBox(this, {16, 272, 163, 90}, "Shape15");
     bindValue(valueLabel(this, 173, 21, 53, true, "LabelDistance"), binder, DisplayId::LabelDistance);
-    binder.bindText(caption(this, 64, 101, QString(), "Label13"), DisplayId::Label13);
+    binder.bindText(caption(this, 64, 101, QString(), "Label13"), DisplayId::Label13,
+                    DisplayBinder::Anchor::Centre);
     bindValue(valueLabel(this, 175, 156, 53, true, "LabelTopl"), binder, DisplayId::LabelTopl);
-    binder.bindText(caption(this, 41, 231, QString(), "Label15"), DisplayId::Label15);
+    binder.bindText(caption(this, 41, 231, QString(), "Label15"), DisplayId::Label15,
+                    DisplayBinder::Anchor::Centre);
     bindValue(valueLabel(this, 171, 284, 53, true, "LabelRashod"), binder, DisplayId::LabelRashod);
-    binder.bindText(caption(this, 30, 363, QString(), "Label16"), DisplayId::Label16);
+    binder.bindText(caption(this, 30, 363, QString(), "Label16"), DisplayId::Label16,
+                    DisplayBinder::Anchor::Centre);
 
     // Column B: engine speed dial and vehicle speed.
     card(this, {197, 0, 229, 385}, "Shape3");
@@ -62,7 +65,8 @@ MainPage::MainPage(DisplayBinder& binder, QWidget* parent)
     binder.bindDial(rpm, DisplayId::GaugeRPM);
     bindValue(valueLabel(this, 368, 267, 79, true, "LabelSpeed"), binder, DisplayId::LabelSpeed);
     binder.bindText(unitLabel(this, 375, 331, QString(), "Label21", true), DisplayId::Label21);
-    binder.bindText(caption(this, 254, 363, QString(), "Label17"), DisplayId::Label17);
+    binder.bindText(caption(this, 254, 363, QString(), "Label17"), DisplayId::Label17,
+                    DisplayBinder::Anchor::Centre);
 
     // Column C: instant consumption.
     card(this, {437, 0, 103, 385}, "Shape1");
@@ -80,7 +84,8 @@ MainPage::MainPage(DisplayBinder& binder, QWidget* parent)
                  {DisplayId::Label1, 105}, {DisplayId::Label5, 149}, {DisplayId::Label4, 196},
                  {DisplayId::Label2, 240}});
     bindValue(valueLabel(this, 529, 298, 35, true, "LabelFuel"), binder, DisplayId::LabelFuel);
-    binder.bindText(caption(this, 449, 362, QString(), "Label18"), DisplayId::Label18);
+    binder.bindText(caption(this, 449, 362, QString(), "Label18"), DisplayId::Label18,
+                    DisplayBinder::Anchor::Centre);
 
     // Column D: tank.
     card(this, {553, 0, 103, 385}, "Shape11");
@@ -100,7 +105,8 @@ MainPage::MainPage(DisplayBinder& binder, QWidget* parent)
                 {{DisplayId::Label11, 16}, {DisplayId::Label10, 72}, {DisplayId::Label9, 128},
                  {DisplayId::Label8, 184}, {DisplayId::Label7, 240}});
     bindValue(valueLabel(this, 643, 293, 40, true, "LabelTank"), binder, DisplayId::LabelTank);
-    binder.bindText(caption(this, 564, 363, QString(), "Label19"), DisplayId::Label19);
+    binder.bindText(caption(this, 564, 363, QString(), "Label19"), DisplayId::Label19,
+                    DisplayBinder::Anchor::Centre);
 
     // Column E: coolant.
     card(this, {669, 0, 103, 385}, "Shape6");
@@ -111,7 +117,8 @@ MainPage::MainPage(DisplayBinder& binder, QWidget* parent)
     coolant->setGeometry(687, 18, 75, 230);
     binder.bindValue(coolant, DisplayId::ThermometerEng);
     bindValue(valueLabel(this, 759, 293, 40, true, "LabelTempEng"), binder, DisplayId::LabelTempEng);
-    binder.bindText(caption(this, 691, 363, QString(), "Label20"), DisplayId::Label20);
+    binder.bindText(caption(this, 691, 363, QString(), "Label20"), DisplayId::Label20,
+                    DisplayBinder::Anchor::Centre);
 
     // Carriers of the current trip's speeds for the host export; never shown.
     for (auto [id, left] : {std::pair{DisplayId::LabelSpeedSrOut, 222}, std::pair{DisplayId::LabelSpeedMaxOut, 313}}) {

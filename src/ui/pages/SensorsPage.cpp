@@ -102,11 +102,13 @@ SensorsPage::SensorsPage(DisplayBinder& binder, TroubleCodeReader& troubleCodes,
         binder.bindText(valueLabel(this, c.valueRightEdge, kValueTop, kValuePixelSize, true,
                                    nameOf(c.value).constData()),
                         c.value);
+        // The unit ends under the number, as the designed one does.
         binder.bindText(
-            unitLabel(this, c.unitLeft, kUnitTop, QString(), nameOf(c.unit).constData()), c.unit);
+            unitLabel(this, c.unitLeft, kUnitTop, QString(), nameOf(c.unit).constData()), c.unit,
+            DisplayBinder::Anchor::Right);
         binder.bindText(caption(this, c.captionPlace.x(), c.captionPlace.y(), QString(),
                                 nameOf(c.caption).constData()),
-                        c.caption);
+                        c.caption, DisplayBinder::Anchor::Centre);
     }
 
     // The engine speed for the host export: in the page control's font and colour (black),
@@ -141,7 +143,7 @@ SensorsPage::SensorsPage(DisplayBinder& binder, TroubleCodeReader& troubleCodes,
     }
 
     // The trouble codes, on demand, in the free strip right of the cards.
-    auto* codes = new FlatButton(QStringLiteral("Коды\nошибок"), verdana(11, true), this);
+    auto* codes = new FlatButton(tr("Коды\nошибок"), verdana(11, true), this);
     codes->setObjectName(QStringLiteral("ButtonTroubleCodes"));
     codes->setGeometry(kCodesButton);
     connect(codes, &FlatButton::clicked, this, [this, &troubleCodes] {

@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +59,19 @@ QCheckBox* checkBox(QWidget* parent, const QString& text, const QRect& geometry,
     return box;
 }
 
+// The protocols as the list shows them: the words in the window's language, the standards by
+// their names.
+QString protocolText(const QString& item)
+{
+    static const char* const kWords[] = {QT_TRANSLATE_NOOP("SettingsPage", "Automatic"),
+                                         QT_TRANSLATE_NOOP("SettingsPage", "Из файла")};
+    for (const char* word : kWords) {
+        if (item == QString::fromUtf8(word))
+            return QCoreApplication::translate("SettingsPage", word);
+    }
+    return item;
+}
+
 SpinEditBox* spinBox(QWidget* parent, SettingsState& settings, SettingsState::Spin which,
                      const QRect& geometry, const char* name)
 {
@@ -85,11 +99,14 @@ SettingsPage::SettingsPage(TachoraApp& app, DisplayBinder& binder, QWidget* pare
     card(this, {523, 111, 243, 147}, "Shape52");
     card(this, {30, 265, 481, 108}, "Shape50");
 
-    auto cardLabel = [&](int left, int top, DisplayId id) {
+    // A label before its editor keeps its right edge in any language; the protocol's title
+    // over its list keeps its centre.
+    auto cardLabel = [&](int left, int top, DisplayId id,
+                         DisplayBinder::Anchor anchor = DisplayBinder::Anchor::Right) {
         const QByteArray name = DisplayState::name(id).toLatin1();
         QLabel* l = label(this, left, top, QString(), verdana(kLabelPixelSize), Qt::white,
                           cardColor(), name.constData());
-        binder.bindText(l, id);
+        binder.bindText(l, id, anchor);
         return l;
     };
 
@@ -103,13 +120,14 @@ SettingsPage::SettingsPage(TachoraApp& app, DisplayBinder& binder, QWidget* pare
     connect(&settings, &SettingsState::comPortTextsChanged, this, &SettingsPage::showPortTexts);
 
     // The protocol.
-    cardLabel(410, 23, DisplayId::Label49);
+    cardLabel(410, 23, DisplayId::Label49, DisplayBinder::Anchor::Centre);
     m_protokol = new QComboBox(this);
     m_protokol->setObjectName(QStringLiteral("ComboBoxProtokol"));
     m_protokol->setFont(verdana(kLabelPixelSize));
     ScalingStyle::apply(m_protokol);
     blackOnWhite(m_protokol);
-    m_protokol->addItems(SettingsState::comboBoxProtokolItems());
+    for (const QString& item : SettingsState::comboBoxProtokolItems())
+        m_protokol->addItem(protocolText(item));
     m_protokol->setGeometry(290, 58, 349, 26);
     m_protokol->setCurrentIndex(settings.comboBoxProtokol());
     connect(m_protokol, &QComboBox::activated, &settings, &SettingsState::setComboBoxProtokol);
@@ -117,7 +135,7 @@ SettingsPage::SettingsPage(TachoraApp& app, DisplayBinder& binder, QWidget* pare
             &QComboBox::setCurrentIndex);
 
     // The calculation method; the engine group is there only for the manifold pressure.
-    m_mapMaf = new RadioGroup(QStringLiteral("Метод расчета"), SettingsState::mapMafItems(), 1,
+    m_mapMaf = new RadioGroup(tr("Метод расчета"), SettingsState::mapMafItems(), 1,
                               verdana(kLabelPixelSize), {65, 124, 161, 122}, this);
     m_mapMaf->setObjectName(QStringLiteral("MapMaf"));
     m_mapMaf->setSelected(settings.mapMaf());
@@ -125,7 +143,7 @@ SettingsPage::SettingsPage(TachoraApp& app, DisplayBinder& binder, QWidget* pare
     connect(&settings, &SettingsState::mapMafChanged, m_mapMaf, &RadioGroup::setSelected);
 
     m_groupBoxMap =
-        new GroupBox(display.text(DisplayId::GroupBoxMAP), verdana(kLabelPixelSize), this);
+        new GroupBox(binder.text(DisplayId::GroupBoxMAP), verdana(kLabelPixelSize), this);
     m_groupBoxMap->setObjectName(QStringLiteral("GroupBoxMAP"));
     m_groupBoxMap->setGeometry(263, 122, 228, 123);
     binder.bindVisibility(m_groupBoxMap, DisplayId::GroupBoxMAP);
@@ -139,7 +157,7 @@ SettingsPage::SettingsPage(TachoraApp& app, DisplayBinder& binder, QWidget* pare
         shadow->setOffset(1, 1);
         shadow->setBlurRadius(0);
         l->setGraphicsEffect(shadow);
-        binder.bindText(l, id);
+        binder.bindText(l, id, DisplayBinder::Anchor::Right);
     }
     m_kor = spinBox(m_groupBoxMap, settings, SettingsState::Spin::Kor, {114, 28, 73, 33}, "Kor");
     m_vd = new QLineEdit(settings.vd(), m_groupBoxMap);
@@ -154,13 +172,11 @@ SettingsPage::SettingsPage(TachoraApp& app, DisplayBinder& binder, QWidget* pare
     });
 
     // Polling options.
-    m_fastPulling =
-        checkBox(this, QStringLiteral("Быстрый опрос"), {548, 152, 205, 17}, "FastPulling");
+    m_fastPulling = checkBox(this, tr("Быстрый опрос"), {548, 152, 205, 17}, "FastPulling");
     m_fastPulling->setChecked(settings.fastPulling());
     connect(m_fastPulling, &QCheckBox::clicked, &settings, &SettingsState::setFastPulling);
     connect(&settings, &SettingsState::fastPullingChanged, m_fastPulling, &QCheckBox::setChecked);
-    m_toyota21 =
-        checkBox(this, QStringLiteral("Mode 21 (Toyota)"), {549, 199, 212, 25}, "Toyota21");
+    m_toyota21 = checkBox(this, tr("Mode 21 (Toyota)"), {549, 199, 212, 25}, "Toyota21");
     m_toyota21->setChecked(settings.toyota21());
     connect(m_toyota21, &QCheckBox::clicked, &settings, &SettingsState::setToyota21);
     connect(&settings, &SettingsState::toyota21Changed, m_toyota21, &QCheckBox::setChecked);
@@ -185,12 +201,12 @@ SettingsPage::SettingsPage(TachoraApp& app, DisplayBinder& binder, QWidget* pare
     connect(m_imitation, &QCheckBox::clicked, &display, [&display](bool checked) {
         display.setChecked(DisplayId::CheckBoxImitation, checked);
     });
-    binder.bind(DisplayId::CheckBoxImitation, [this, &display] {
-        m_imitation->setText(display.text(DisplayId::CheckBoxImitation));
+    binder.bind(DisplayId::CheckBoxImitation, [this, &display, &binder] {
+        m_imitation->setText(binder.text(DisplayId::CheckBoxImitation));
         m_imitation->setChecked(display.isChecked(DisplayId::CheckBoxImitation));
     });
 
-    m_save = new QPushButton(QStringLiteral("Сохранить"), this);
+    m_save = new QPushButton(tr("Сохранить"), this);
     m_save->setObjectName(QStringLiteral("Button1"));
     m_save->setFont(verdana(16, true));
     m_save->setGeometry(562, 312, 193, 57);

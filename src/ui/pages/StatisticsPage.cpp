@@ -58,7 +58,8 @@ StatisticsPage::StatisticsPage(TachoraApp& app, DisplayBinder& binder, QWidget* 
 
     // The summary.
     card(this, {0, 9, 782, 79}, "Shape32");
-    binder.bindText(caption(this, 333, 13, QString(), "LabelRezult"), DisplayId::LabelRezult);
+    binder.bindText(caption(this, 333, 13, QString(), "LabelRezult"), DisplayId::LabelRezult,
+                    DisplayBinder::Anchor::Centre);
     for (const Summary& s : kSummary) {
         valueBox(this, {s.boxLeft, kBoxTop, s.boxWidth, kBoxHeight}, s.box);
         const QByteArray valueName = DisplayState::name(s.value).toLatin1();
@@ -68,27 +69,26 @@ StatisticsPage::StatisticsPage(TachoraApp& app, DisplayBinder& binder, QWidget* 
         const QByteArray captionName = DisplayState::name(s.caption).toLatin1();
         binder.bindText(
             caption(this, s.captionLeft, kCaptionTop, QString(), captionName.constData()),
-            s.caption);
+            s.caption, DisplayBinder::Anchor::Centre);
     }
 
     // The period filter; the trip statistics act on a new item.
-    m_filter = new RadioGroup(display.text(DisplayId::RadioGroup1),
-                              {QStringLiteral("все/текущая"), QStringLiteral("сутки"),
-                               QStringLiteral("неделя"), QStringLiteral("месяц")},
-                              4, verdana(16), {0, 89, 777, 54}, this);
+    m_filter = new RadioGroup(binder.text(DisplayId::RadioGroup1),
+                              {tr("все/текущая"), tr("сутки"), tr("неделя"), tr("месяц")}, 4,
+                              verdana(16), {0, 89, 777, 54}, this);
     m_filter->setObjectName(QStringLiteral("RadioGroup1"));
     connect(m_filter, &RadioGroup::itemClicked, this,
             [&display](int item) { display.setIndex(DisplayId::RadioGroup1, item); });
-    binder.bind(DisplayId::RadioGroup1, [this, &display] {
+    binder.bind(DisplayId::RadioGroup1, [this, &display, &binder] {
         m_filter->setSelected(display.index(DisplayId::RadioGroup1));
-        m_filter->setTitle(display.text(DisplayId::RadioGroup1));
+        m_filter->setTitle(binder.text(DisplayId::RadioGroup1));
     });
 
     m_grid = new TripGrid(app.statistics().model(), this);
     m_grid->setObjectName(QStringLiteral("RxDBGrid1"));
     m_grid->setGeometry(1, 152, 778, 193);
 
-    m_clear = new FlatButton(QStringLiteral("Очистить таблицу"), verdana(16), this);
+    m_clear = new FlatButton(tr("Очистить таблицу"), verdana(16), this);
     m_clear->setObjectName(QStringLiteral("PngSpeedButton7"));
     m_clear->setGeometry(576, 352, 177, 31);
     connect(m_clear, &FlatButton::clicked, this,
@@ -96,24 +96,23 @@ StatisticsPage::StatisticsPage(TachoraApp& app, DisplayBinder& binder, QWidget* 
 
     // In the grid's context menu, beside "Delete record": the designed layout has no room.
     m_export = new TripCsvExport(this);
-    m_exportAction = new QAction(QStringLiteral("Экспорт в CSV…"), m_grid);
+    m_exportAction = new QAction(tr("Экспорт в CSV…"), m_grid);
     connect(m_exportAction, &QAction::triggered, this, &StatisticsPage::askExportFile);
     m_grid->addAction(m_exportAction);
     connect(m_export, &TripCsvExport::finished, this, [this] {
         m_exportAction->setEnabled(true);
         const TripCsvExport::Result result = m_export->result();
         if (result.ok)
-            m_app.errors().notify(QStringLiteral("%1 trip(s) exported to %2.")
-                                      .arg(result.trips)
+            m_app.errors().notify(tr("%n trip(s) exported to %1.", nullptr, int(result.trips))
                                       .arg(QDir::toNativeSeparators(m_exportFile)));
         else
-            m_app.errors().report(QStringLiteral("CSV export failed: %1").arg(result.error));
+            m_app.errors().report(tr("CSV export failed: %1").arg(result.error));
     });
 }
 
 void StatisticsPage::askExportFile()
 {
-    QFileDialog dialog(this, QStringLiteral("Экспорт в CSV"), m_app.paths().workingDir,
+    QFileDialog dialog(this, tr("Экспорт в CSV"), m_app.paths().workingDir,
                        QStringLiteral("CSV (*.csv)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
