@@ -10,6 +10,7 @@ BUILD="$ROOT/build"
 PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6sql6-sqlite qt6-l10n-tools qt6-tools-dev
+    qt6-translations-l10n
     xvfb xauth imagemagick fonts-dejavu-core fonts-liberation dbus-daemon dbus-bin
     clang-14 libclang-rt-14-dev sqlite3 tzdata
     lintian desktop-file-utils

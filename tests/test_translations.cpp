@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -269,6 +270,8 @@ private Q_SLOTS:
     void theLanguageFollowsTheSystemsMessagesLocale_data();
     void theLanguageFollowsTheSystemsMessagesLocale();
     void theLanguageOptionTakesRuOrEn();
+    void qtsOwnButtonsSpeakTheWindowsLanguage_data();
+    void qtsOwnButtonsSpeakTheWindowsLanguage();
     void theRussianWindowShowsTheDesignedTexts();
     void theEnglishWindowShowsNoRussianText();
     void everyTextOfEveryPageFitsItsBox_data();
@@ -321,6 +324,30 @@ void TestTranslations::theLanguageOptionTakesRuOrEn()
         const Translations translations(language);
         QVERIFY2(translations.isInstalled(), qPrintable(Translations::resource(language)));
     }
+}
+
+void TestTranslations::qtsOwnButtonsSpeakTheWindowsLanguage_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("yes");
+    QTest::addColumn<QString>("no");
+    QTest::newRow("ru") << Language::Russian << QStringLiteral("&Да") << QStringLiteral("&Нет");
+    QTest::newRow("en") << Language::English << QStringLiteral("&Yes") << QStringLiteral("&No");
+}
+
+void TestTranslations::qtsOwnButtonsSpeakTheWindowsLanguage()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, yes);
+    QFETCH(QString, no);
+    const Translations translations(language);
+    // English is Qt's own language; Russian needs qtbase_ru.qm (qt6-translations-l10n).
+    QVERIFY2(language == Language::English || translations.isQtInstalled(), "qtbase_ru.qm");
+    // The question before a trip is deleted uses the standard buttons.
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Tachora"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.button(QMessageBox::Yes)->text(), yes);
+    QCOMPARE(box.button(QMessageBox::No)->text(), no);
 }
 
 void TestTranslations::theRussianWindowShowsTheDesignedTexts()
