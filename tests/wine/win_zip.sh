@@ -17,7 +17,8 @@ fi
 unzip -q "$ZIP" -d "$WORK"
 DIR="$WORK/tachora-$VERSION-windows-x64"
 for file in tachora.exe hostmon.exe README-windows.txt Qt6Core.dll libstdc++-6.dll \
-    platforms/qwindows.dll sqldrivers/qsqlite.dll styles/qwindowsvistastyle.dll; do
+    platforms/qwindows.dll sqldrivers/qsqlite.dll styles/qwindowsvistastyle.dll \
+    translations/qtbase_ru.qm; do
     [ -f "$DIR/$file" ] || fail "the zip has no $file"
 done
 echo "zip: $(du -h "$ZIP" | cut -f 1), unpacked $(du -sh "$DIR" | cut -f 1)"
