@@ -227,6 +227,24 @@ private Q_SLOTS:
                                      << QByteArray("ATDP\rISO 9141-2\r\r>");
         QTest::newRow("dpn after sp A6")
             << QList<QByteArray>{"AT SP A6"} << QByteArray("ATDPN") << QByteArray("ATDPN\rA6\r\r>");
+        QTest::newRow("dpn automatic finds the car's CAN")
+            << none << QByteArray("AT DPN") << QByteArray("AT DPN\rA6\r\r>");
+        QTest::newRow("several pids in one frame")
+            << found << QByteArray("01 0C 0D") << QByteArray("01 0C 0D\r41 0C 1A F8 0D 3C \r\r>");
+        QTest::newRow("several pids beyond a frame: byte count, numbered lines, padding")
+            << found << QByteArray("01 0C 0D 0B 0F")
+            << QByteArray("01 0C 0D 0B 0F\r00A\r0: 41 0C 1A F8 0D 3C \r1: 0B 28 0F 41 55 55 55 "
+                          "\r\r>");
+        QTest::newRow("several pids, the unknown one left out")
+            << found << QByteArray("01 0C 42 0D")
+            << QByteArray("01 0C 42 0D\r41 0C 1A F8 0D 3C \r\r>");
+        QTest::newRow("several pids, none known")
+            << found << QByteArray("01 42 43") << QByteArray("01 42 43\rNO DATA\r\r>");
+        QTest::newRow("several pids on K-line")
+            << QList<QByteArray>{"ATSP3", "0100"} << QByteArray("01 0C 0D")
+            << QByteArray("01 0C 0D\rNO DATA\r\r>");
+        QTest::newRow("several pids in mode 21")
+            << found << QByteArray("21 0C 0D") << QByteArray("21 0C 0D\rNO DATA\r\r>");
         QTest::newRow("sp beyond C") << none << QByteArray("ATSPD") << QByteArray("ATSPD\r?\r\r>");
         QTest::newRow("voltage") << none << QByteArray("at rv") << QByteArray("at rv\r12.6V\r\r>");
         QTest::newRow("known setting")
@@ -312,6 +330,19 @@ private Q_SLOTS:
         ask(elm, "0100");
         QCOMPARE(ask(elm, "01 0C 1"), QByteArray("01 0C 1\r41 0C 1A F8 \r41 0C 00 00 \r\r>"));
         QCOMPARE(ask(elm, "0142"), QByteArray("0142\rNO DATA\r\r>"));
+        QCOMPARE(ask(elm, "01 0C 0D"),
+                 QByteArray("01 0C 0D\r41 0C 1A F8 0D 3C \r41 0C 00 00 0D 3C \r\r>"));
+    }
+
+    void theCarsProtocolIsWhatTheAutomaticSearchFinds()
+    {
+        ElmInterpreter elm;
+        elm.setCarProtocol(4);
+        QCOMPARE(ask(elm, "AT DPN"), QByteArray("AT DPN\rA4\r\r>"));
+        QCOMPARE(ask(elm, "AT DP"), QByteArray("AT DP\rAUTO, ISO 14230-4 (KWP 5BAUD)\r\r>"));
+        ask(elm, "0100");
+        QCOMPARE(ask(elm, "01 0C 0D"), QByteArray("01 0C 0D\rNO DATA\r\r>"));
+        QCOMPARE(ask(elm, "01 0C"), QByteArray("01 0C\r41 0C 1A F8 \r\r>"));
     }
 
     // --- the driving scenario ---------------------------------------------------------

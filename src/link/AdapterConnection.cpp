@@ -285,6 +285,15 @@ void AdapterConnection::AnswerDispatcher()
         return;
     }
     QByteArray& answer = m_framing.lastAnswer();
+    // NO DATA or an error word to the protocol question or to a request for several PIDs says
+    // the car or the adapter does not take them: the cycle goes on with one PID a request and
+    // the trip runs on. Only the adapter's own failures stay error answers.
+    if (m_state == LinkState::Polling && m_poller.awaitsMultiPidAnswer() &&
+        !adapterFailed(answer)) {
+        m_poller.handleMultiPidAnswer(m_framing.lastAnswerLines(), answer);
+        answer.clear();
+        return;
+    }
     if (answer.contains("RESET")) {
         m_quality.errorAnswer();
         handleErrorAnswer(false);
@@ -315,6 +324,12 @@ void AdapterConnection::AnswerDispatcher()
     } else {
         m_poller.handleOutsidePolling(answer);
     }
+}
+
+bool AdapterConnection::adapterFailed(const QByteArray& answer)
+{
+    return answer.contains("RESET") || answer.contains("UNABLE TO CONNECT") ||
+           answer.contains("STOP");
 }
 
 void AdapterConnection::handleErrorAnswer(bool timerFirst)
@@ -437,7 +452,7 @@ void AdapterConnection::startPolling()
 {
     Q_EMIT pollingStarted();
     m_state = LinkState::Polling;
-    m_poller.sendPid(QByteArrayLiteral("0F"));
+    m_poller.beginCycle(m_multiPidOnCan);
     m_framing.lastAnswer().clear();
     const bool continues = m_continueTrip && m_trip.tripActive() &&
                            m_clock.tick().msSince(m_stallTick) < kStallContinuesTripMs;

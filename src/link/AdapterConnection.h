@@ -66,6 +66,12 @@ public:
     // answer.
     const LinkQuality& quality() const { return m_quality; }
 
+    // Several PIDs a request on CAN (off by default): as polling begins the adapter is asked
+    // for its protocol, and on CAN the cycle asks for a whole pass at once. Read when polling
+    // begins.
+    void setMultiPidOnCan(bool on) { m_multiPidOnCan = on; }
+    bool multiPidOnCan() const { return m_multiPidOnCan; }
+
     // The trouble codes, read on demand while polling.
     TroubleCodeReader& troubleCodes() { return m_codes; }
 
@@ -127,6 +133,7 @@ private:
     void portUnavailable(const QString& reason);
     void armAnswerWatchdog();
     int answerTimeoutMs() const;
+    static bool adapterFailed(const QByteArray& answer);
     void runHandler(const std::function<void()>& body);
     void showQuality();
 
@@ -154,6 +161,7 @@ private:
     int m_initLineIndex = 0;
     LinkQuality m_quality;
     bool m_openedBefore = false;
+    bool m_multiPidOnCan = false;
     QTimer m_qualityTimer;
     TroubleCodeReader m_codes{m_link, m_poller, m_state};
 };

@@ -2,8 +2,11 @@
 
 #include "display/readouts/Readouts.h"
 #include "link/LiveReadings.h"
+#include "link/MultiPidCycle.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
 #include <QObject>
 
 class Clock;
@@ -37,9 +40,20 @@ public:
     QByteArray pidRequest(const QByteArray& pid) const;
     void sendPid(const QByteArray& pid);
 
+    // Polling begins: the first request, "0F"; with several PIDs a request allowed, the
+    // adapter is asked for its protocol first, and "0F" follows its answer.
+    void beginCycle(bool multiPidOnCan);
+
     // In Polling: all seven recognitions. Elsewhere: only the voltage.
     void handlePolling(QByteArray& lastAnswer);
     void handleOutsidePolling(QByteArray& lastAnswer);
+
+    // The request out is the protocol question or asks for several PIDs: its answer, NO DATA
+    // and error words included, is read by handleMultiPidAnswer.
+    bool awaitsMultiPidAnswer() const { return m_awaiting != Awaiting::OnePid; }
+    // lines: the answer's lines (AnswerFraming::lastAnswerLines), text: the answer as one text.
+    void handleMultiPidAnswer(const QByteArrayList& lines, const QByteArray& text);
+    const MultiPidCycle& multiPidCycle() const { return m_multi; }
 
     // A pause of the cycle (for the trouble codes): the next request the cycle would send is
     // kept instead, and cyclePaused() says that the exchange before it is finished.
@@ -62,15 +76,33 @@ Q_SIGNALS:
     void cyclePaused();
 
 private:
+    enum class Awaiting
+    {
+        OnePid,
+        Protocol,
+        MultiPid
+    };
+
     void decodeEngineSpeed(QByteArray& answer);
     void decodeVehicleSpeed(QByteArray& answer);
     void decodeManifoldPressure(QByteArray& answer);
     void decodeAirFlow(QByteArray& answer);
     void decodeIntakeAir(QByteArray& answer);
     void decodeCoolant(QByteArray& answer);
-    void decodeVoltage(QByteArray& answer);
+    void decodeVoltage(QByteArray& answer, bool polling);
+    // What each reading does once its number is read, whichever way it was asked for.
+    void applyEngineSpeed(qint32 raw);
+    int applyVehicleSpeed(qint32 raw);
+    void applyIntakeAir(qint32 raw);
+    void applyCoolant(qint32 raw);
+    void advancePollCounter();
+    void protocolAnswered(const QByteArray& text);
+    void decodeMultiPid(const QByteArrayList& lines);
+    // The first request of a pass: engine speed, or the whole pass in one request.
+    void startPass();
+    bool multiPidUsable() const;
     qint32 dataValue(const QByteArray& answer, int dataBytes) const;
-    void request(const QByteArray& text);
+    void request(const QByteArray& text, Awaiting awaiting = Awaiting::OnePid);
 
     SerialLink& m_link;
     LiveReadings& m_readings;
@@ -82,4 +114,9 @@ private:
     quint64 m_requests = 0;
     bool m_holdNext = false;
     QByteArray m_heldRequest;
+    MultiPidCycle m_multi;
+    Awaiting m_awaiting = Awaiting::OnePid;
+    // The request for several PIDs that is out: its text (the echo) and its PIDs.
+    QByteArray m_multiEcho;
+    QList<quint8> m_multiPids;
 };

@@ -1,5 +1,7 @@
 #include "ElmInterpreter.h"
 
+#include "CanReply.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,9 +12,6 @@ namespace {
 constexpr std::string_view kVersion = "ELM327 v1.5";
 constexpr std::string_view kSearching = "SEARCHING...";
 constexpr std::string_view kNoData = "NO DATA";
-
-// The simulated car speaks CAN 11/500; in automatic mode the adapter always settles on it.
-constexpr int kCarProtocol = 6;
 
 constexpr std::array<std::string_view, 13> kProtocolNames = {
     "AUTO",
@@ -196,7 +195,7 @@ void ElmInterpreter::reset()
     m_echo = true;
     m_lineFeeds = false;
     m_automatic = true;
-    m_protocol = kCarProtocol;
+    m_protocol = m_carProtocol;
     m_searching = true;
     m_lastObd.clear();
 }
@@ -252,7 +251,7 @@ std::string ElmInterpreter::finish(const std::vector<std::string>& lines) const
 std::string ElmInterpreter::protocolDescription() const
 {
     if (m_automatic)
-        return "AUTO, " + std::string(kProtocolNames[kCarProtocol]);
+        return "AUTO, " + std::string(kProtocolNames[m_carProtocol]);
     return std::string(kProtocolNames[m_protocol]);
 }
 
@@ -304,8 +303,7 @@ std::string ElmInterpreter::handleAt(std::string_view command, const Readings& r
     if (command == "DP")
         return finish({protocolDescription()});
     if (command == "DPN") {
-        const int shown = m_automatic ? kCarProtocol : m_protocol;
-        return finish({(m_automatic ? "A" : "") + hexByte(shown).substr(1)});
+        return finish({(m_automatic ? "A" : "") + hexByte(protocolInUse()).substr(1)});
     }
     if (command == "RV")
         return finish({voltsText(readings.volts)});
@@ -323,7 +321,7 @@ std::string ElmInterpreter::handleAt(std::string_view command, const Readings& r
         if (protocol < 0 || protocol > 0x0C)
             return finish({"?"});
         m_automatic = automatic || protocol == 0;
-        m_protocol = protocol == 0 ? kCarProtocol : protocol;
+        m_protocol = protocol == 0 ? m_carProtocol : protocol;
         m_searching = true;
         return ok;
     }
@@ -403,6 +401,17 @@ void ElmInterpreter::handleObd(std::string_view command, const Readings& reading
         reply.split = fault == Fault::Split;
         return;
     }
+    if (bytes.size() > 2) {
+        if (fault != Fault::NoData)
+            handleSeveralPids(bytes, readings, lines);
+        if (lines.empty() || lines.back() == kSearching)
+            lines.emplace_back(kNoData);
+        reply.answer = finish(lines);
+        if (fault == Fault::Garbage)
+            reply.answer.insert(0, garbage());
+        reply.split = fault == Fault::Split;
+        return;
+    }
     std::optional<std::vector<std::uint8_t>> data;
     if (fault != Fault::NoData && (mode == 0x01 || mode == 0x21) && bytes.size() == 2)
         data = pidData(bytes[1], readings);
@@ -417,6 +426,30 @@ void ElmInterpreter::handleObd(std::string_view command, const Readings& reading
     if (fault == Fault::Garbage)
         reply.answer.insert(0, garbage());
     reply.split = fault == Fault::Split;
+}
+
+void ElmInterpreter::handleSeveralPids(const std::vector<int>& bytes, const Readings& readings,
+                                       std::vector<std::string>& lines) const
+{
+    // Mode 01 on CAN only; each unit replies with the PIDs it knows, in the order asked.
+    if (bytes[0] != 0x01 || !isCan(protocolInUse()))
+        return;
+    const auto reply = [&](const Readings& r) {
+        std::vector<int> out{0x41};
+        for (std::size_t i = 1; i < bytes.size(); ++i) {
+            if (const auto data = pidData(bytes[i], r)) {
+                out.push_back(bytes[i]);
+                out.insert(out.end(), data->begin(), data->end());
+            }
+        }
+        if (out.size() > 1) {
+            const std::vector<std::string> more = CanReply::lines(out);
+            lines.insert(lines.end(), more.begin(), more.end());
+        }
+    };
+    reply(readings);
+    if (m_secondEcu)
+        reply(gearboxView(readings));
 }
 
 std::string ElmInterpreter::garbage()

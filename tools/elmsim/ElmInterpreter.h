@@ -51,6 +51,12 @@ public:
     // Back to the state after power-up, as after "ATZ".
     void reset();
 
+    // The protocol the car speaks, which the automatic search settles on (6, CAN 11/500,
+    // unless set). Several PIDs a request are answered on CAN only; on the older buses such a
+    // request gets NO DATA, as from a car that takes one PID a request.
+    void setCarProtocol(int protocol) { m_carProtocol = protocol; }
+    static bool isCan(int protocol) { return protocol >= 6 && protocol != 0x0A; }
+
     // The next `count` OBD requests are answered with `fault`; faults queue up in order.
     void addFault(Fault fault, int count);
     void clearFaults();
@@ -67,12 +73,16 @@ private:
     std::optional<Fault> takeFault();
     std::string garbage();
     std::string protocolDescription() const;
+    int protocolInUse() const { return m_automatic ? m_carProtocol : m_protocol; }
+    void handleSeveralPids(const std::vector<int>& bytes, const Readings& readings,
+                           std::vector<std::string>& lines) const;
 
     bool m_secondEcu;
     bool m_echo = true;
     bool m_lineFeeds = false;
     bool m_automatic = true;
     int m_protocol = 6;
+    int m_carProtocol = 6;
     bool m_searching = true;
     std::string m_lastObd;
     std::deque<std::pair<Fault, int>> m_faults;

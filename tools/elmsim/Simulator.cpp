@@ -75,6 +75,7 @@ Simulator::Simulator(Options options)
       m_pty(m_options.linkPath), m_started(Clock::now()),
       m_latency(std::chrono::milliseconds(m_options.latencyMs))
 {
+    m_interpreter.setCarProtocol(m_options.carProtocol);
     m_output.setBaud(m_options.baud);
     if (m_options.baud > 0)
         m_byteTime = std::chrono::duration_cast<Clock::duration>(

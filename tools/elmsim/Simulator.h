@@ -28,6 +28,8 @@ public:
         std::uint32_t seed = 1;
         std::vector<std::pair<std::string, std::string>> pinned;
         bool secondEcu = false;
+        // The car's protocol, found by the automatic search (6: CAN 11/500).
+        int carProtocol = 6;
         int latencyMs = 0;
         int baud = 0;
         bool logRequests = false;

@@ -1,31 +1,8 @@
 #include "TroubleCodes.h"
 
-#include <cstdio>
+#include "CanReply.h"
 
 namespace {
-
-// The filler of a frame's unused bytes; the byte count tells the client where the data ends.
-constexpr int kPadding = 0x55;
-// A single CAN frame carries 7 data bytes, the first frame of a longer reply 6, each
-// consecutive frame 7.
-constexpr std::size_t kSingleFrame = 7;
-constexpr std::size_t kFirstFrame = 6;
-constexpr std::size_t kConsecutiveFrame = 7;
-
-std::string hexByte(int value)
-{
-    char text[4];
-    std::snprintf(text, sizeof text, "%02X ", value & 0xFF);
-    return text;
-}
-
-std::string byteLine(const std::vector<int>& bytes, std::size_t from, std::size_t count)
-{
-    std::string line;
-    for (std::size_t i = from; i < from + count; ++i)
-        line += hexByte(i < bytes.size() ? bytes[i] : kPadding);
-    return line;
-}
 
 char upper(char c)
 {
@@ -135,7 +112,7 @@ std::vector<std::string> TroubleCodes::answer(int service, bool gearboxOnBus)
 std::vector<std::string> TroubleCodes::reply(int service, Unit unit) const
 {
     if (service == 0x04)
-        return {hexByte(0x44)};
+        return CanReply::lines({0x44});
     const Kind kind = service == 0x03   ? Kind::Stored
                       : service == 0x07 ? Kind::Pending
                                         : Kind::Permanent;
@@ -149,20 +126,5 @@ std::vector<std::string> TroubleCodes::reply(int service, Unit unit) const
         bytes.push_back(code >> 8);
         bytes.push_back(code & 0xFF);
     }
-    if (bytes.size() <= kSingleFrame)
-        return {byteLine(bytes, 0, bytes.size())};
-
-    // A longer reply: its length in three hex digits, then the frames' data, numbered.
-    char count[8];
-    std::snprintf(count, sizeof count, "%03zX", bytes.size());
-    std::vector<std::string> lines{count};
-    lines.push_back("0: " + byteLine(bytes, 0, kFirstFrame));
-    int number = 1;
-    for (std::size_t at = kFirstFrame; at < bytes.size(); at += kConsecutiveFrame) {
-        char prefix[4];
-        std::snprintf(prefix, sizeof prefix, "%X: ", number & 0xF);
-        lines.push_back(prefix + byteLine(bytes, at, kConsecutiveFrame));
-        ++number;
-    }
-    return lines;
+    return CanReply::lines(bytes);
 }

@@ -25,6 +25,10 @@ Options:
   --seed N             seed for the scenario's small variations (default 1)
   --fixed K=V[,K=V..]  pin readings; keys rpm, speed, map, maf, iat, coolant, volts
   --second-ecu         a second control unit answers every OBD request as well
+  --protocol N         the car's protocol, 1 to 9, which the automatic search finds
+                       (default 6, CAN 11/500). A mode 01 request for several PIDs
+                       ("01 0C 0D 0B") is answered on CAN (6 to 9) with one reply a unit,
+                       a long one as a byte count and numbered lines; on 1 to 5 NO DATA
   --latency MS         delay before each answer (default 0)
   --baud N             pace requests and answers as on a serial line at N baud
   --log-requests       print each received command as "REQ <text>"
@@ -124,6 +128,10 @@ int main(int argc, char** argv)
             addPins(options, takeValue());
         } else if (option == "--second-ecu") {
             options.secondEcu = true;
+        } else if (option == "--protocol") {
+            options.carProtocol = number<int>(option, takeValue());
+            if (options.carProtocol < 1 || options.carProtocol > 9)
+                usageError("--protocol must be 1 to 9");
         } else if (option == "--latency") {
             options.latencyMs = number<int>(option, takeValue());
             if (options.latencyMs < 0)
