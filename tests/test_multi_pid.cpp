@@ -4,6 +4,7 @@
 #include "ElmInterpreter.h"
 #include "link/MultiPidAnswer.h"
 #include "link/MultiPidCycle.h"
+#include "link/TroubleCodeReader.h"
 #include "support/LinkRig.h"
 
 #include <QTest>
@@ -356,6 +357,31 @@ private Q_SLOTS:
         QCOMPARE(rig.connection.linkState(), LinkState::Polling);
         QVERIFY(!rig.trip.calls.contains(QStringLiteral("endTrip")));
         QCOMPARE(rig.connection.quality().figures(rig.clock.tick).errorAnswers, 0);
+    }
+
+    void aTroubleCodeReadKeepsThePassAndItsAnswerIsReadOnceResumed()
+    {
+        LinkRig rig;
+        rig.connection.setMultiPidOnCan(true);
+        QVERIFY(rig.toPolling("AT DPN\r"));
+        rig.answer("AT DPN\rA6\r\r>");
+        rig.answer("01 0F\r41 0F 3C \r\r>");
+        rig.answer("01 0C 0D 0B\r008\r0: 41 0C 1A F8 0D 32 \r1: 0B 23 55 55 55 55 55 \r\r>");
+        rig.answer("at rv\r12.6V\r\r>");
+        QCOMPARE(rig.device.takeWrites(), (QList<QByteArray>{"01 0F\r", "01 0C 0D 0B\r",
+                                                             "at rv\r", "01 0C 0D 0B\r"}));
+        QVERIFY(rig.connection.troubleCodes().read());
+        rig.answer("01 0C 0D 0B\r008\r0: 41 0C 1F 40 0D 3C \r1: 0B 28 55 55 55 55 55 \r\r>");
+        rig.answer("03\r43 00 \r\r>");
+        rig.answer("07\r43 00 \r\r>");
+        rig.answer("0A\rNO DATA\r\r>");
+        QCOMPARE(rig.device.takeWrites(),
+                 (QList<QByteArray>{"03\r", "07\r", "0A\r", "01 0C 0D 0B\r"}));
+        rig.answer("01 0C 0D 0B\r008\r0: 41 0C 23 28 0D 46 \r1: 0B 2D 55 55 55 55 55 \r\r>");
+        QCOMPARE(rig.display.text(DisplayId::LabelRPM), QStringLiteral("2250"));
+        QCOMPARE(rig.display.text(DisplayId::LabelSpeed), QStringLiteral("70"));
+        QCOMPARE(rig.device.takeWrites(), QList<QByteArray>{"01 0C 0D 0B\r"});
+        QCOMPARE(rig.poller.multiPidCycle().mode(), MultiPidCycle::Mode::Multi);
     }
 
     void theAdaptersOwnFailureToAPassIsStillAnErrorAnswer()
