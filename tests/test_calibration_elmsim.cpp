@@ -54,10 +54,10 @@ struct Drive
         return std::nullopt;
     }
 
-    // "Заправить полный бак" at the pump, then the pump's litres since the previous fill-up
-    // (what the engine really burnt) typed in. The simulator is asked at once after the
-    // button, before the program counts on.
-    FillUp fillUp()
+    // "Заправить полный бак" at the pump, then, when typed, the pump's litres since the
+    // previous fill-up (what the engine really burnt). The simulator is asked at once after
+    // the button, before the program counts on.
+    FillUp fillUp(bool typed = true)
     {
         app->trip().accounting().SpeedButton5Click();
         const std::optional<double> burnt = trueLitres();
@@ -65,7 +65,8 @@ struct Drive
             qFatal("the simulator does not say the fuel burnt");
         const double pump = *burnt - lastTrueLitres;
         lastTrueLitres = *burnt;
-        app->calibration().enterPumpLitres(QString::number(pump, 'f', 9));
+        if (typed)
+            app->calibration().enterPumpLitres(QString::number(pump, 'f', 9));
         return app->tripLog().latestFillUp().value_or(FillUp());
     }
 };
@@ -91,9 +92,10 @@ private Q_SLOTS:
                          QStringLiteral("--time-scale"), QStringLiteral("5")}));
         QTRY_COMPARE_WITH_TIMEOUT(d.app->connection().linkState(), LinkState::Polling, 10000);
 
-        const FillUp first = d.fillUp();
+        // The first fill-up has no previous one: the litres the pump showed need not be typed.
+        const FillUp first = d.fillUp(false);
         QCOMPARE(first.modelLitres, std::nullopt);
-        QCOMPARE(d.app->calibration().step(), FillUpCalibration::Step::Done);
+        QCOMPARE(d.app->calibration().step(), FillUpCalibration::Step::AwaitingLitres);
 
         QTest::qWait(25000);
         const FillUp second = d.fillUp();

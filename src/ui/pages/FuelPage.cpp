@@ -89,7 +89,10 @@ FuelPage::FuelPage(DisplayState& display, TripAccounting& tank, FillUpCalibratio
     pump->setObjectName(QStringLiteral("EditPumpLitres"));
     pump->setFont(verdana(16));
     pump->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    pump->setPalette(pal);
+    // An editor the user types into: on the cards' colour, where the tank's is black.
+    QPalette pumpPalette = pal;
+    pumpPalette.setColor(QPalette::Base, cardColor());
+    pump->setPalette(pumpPalette);
     pump->setGeometry(240, kCalibrationTop, 80, 28);
     auto* store = new FlatButton(tr("Записать"), verdana(14, true), this);
     store->setObjectName(QStringLiteral("ButtonPumpLitres"));
@@ -112,6 +115,7 @@ FuelPage::FuelPage(DisplayState& display, TripAccounting& tank, FillUpCalibratio
                            static_cast<QWidget*>(store), static_cast<QWidget*>(status)})
             w->setVisible(shown);
         status->setText(calibration.status());
+        status->adjustSize(); // a label fits its text, as after every scaling
         apply->setText(calibration.offer());
         apply->setVisible(step == FillUpCalibration::Step::Offered);
     };
