@@ -1,12 +1,14 @@
 #include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
 #include "link/LiveReadings.h"
+#include "settings/ExtraSettings.h"
 #include "settings/SettingsState.h"
 #include "trip/FuelModel.h"
 #include "trip/TripTotals.h"
 
 #include <QTest>
 
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -17,9 +19,10 @@ struct Rig
     LiveReadings readings;
     TripTotals totals;
     SettingsState settings;
+    ExtraSettings extra;
     DisplayState display;
     ErrorReporter errors;
-    FuelModel model{readings, totals, settings, display, errors};
+    FuelModel model{readings, totals, settings, extra, display, errors};
 
     Rig()
     {
@@ -138,6 +141,58 @@ private Q_SLOTS:
         QCOMPARE(rig.display.value(DisplayId::GaugeMPG),
                  FuelModel::ConsumptionToBar(rig.readings.instantConsumption));
         QCOMPARE(rig.errors.reportCount(), 0);
+    }
+
+    void theMafFuelFactorScalesTheFuelFiguresOfMafOnly_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<double>("scale"); // of the fuel figures against the factor's default
+        QTest::newRow("MAF, the default factor: every figure as without it")
+            << SettingsState::kMaf << 1.0 << 1.0;
+        QTest::newRow("MAF, 1.08") << SettingsState::kMaf << 1.08 << 1.08;
+        QTest::newRow("MAF, 0.5") << SettingsState::kMaf << 0.5 << 0.5;
+        QTest::newRow("MAP keeps to kor") << SettingsState::kMap << 1.08 << 1.0;
+    }
+    void theMafFuelFactorScalesTheFuelFiguresOfMafOnly()
+    {
+        QFETCH(int, method);
+        QFETCH(double, factor);
+        QFETCH(double, scale);
+        // Two passes of a car at 3000 rpm, 50 kPa, 7 g/s, 27 C and 60 km/h, 400 ms apart.
+        const auto drive = [method](Rig& rig) {
+            rig.settings.setMapMaf(method);
+            rig.readings.engineSpeed = 3000;
+            rig.readings.manifoldPressure = 50;
+            rig.readings.intakeAirTemperature = 27;
+            rig.readings.airFlow = 7.0;
+            rig.readings.vehicleSpeed = 60;
+            rig.totals.sampleInterval = 400;
+            rig.totals.distance = 2.5;
+            rig.model.UpdateFuelModel();
+            rig.model.UpdateFuelModel();
+        };
+        Rig plain;
+        drive(plain);
+        Rig corrected;
+        QVERIFY(corrected.extra.setMafFuelFactor(factor));
+        drive(corrected);
+
+        QCOMPARE(corrected.readings.airFlow, plain.readings.airFlow);
+        if (scale == 1.0) {
+            // Bit for bit.
+            const auto bits = [](double v) { return std::bit_cast<quint64>(v); };
+            QCOMPARE(bits(corrected.readings.fuelFlow), bits(plain.readings.fuelFlow));
+            QCOMPARE(bits(corrected.readings.instantConsumption),
+                     bits(plain.readings.instantConsumption));
+            QCOMPARE(bits(corrected.totals.fuelUsed), bits(plain.totals.fuelUsed));
+            QCOMPARE(corrected.displaySnapshot(), plain.displaySnapshot());
+            return;
+        }
+        QCOMPARE(corrected.readings.fuelFlow, plain.readings.fuelFlow * scale);
+        QCOMPARE(corrected.readings.instantConsumption, plain.readings.instantConsumption * scale);
+        QCOMPARE(corrected.totals.fuelUsed, plain.totals.fuelUsed * scale);
+        QCOMPARE(corrected.totals.fuelUsedMoving, plain.totals.fuelUsedMoving * scale);
     }
 
     void fuelIsCountedOnlyForIntervalsBelow2400MsAndWhileMovingAbove2Kmh_data()

@@ -1,4 +1,6 @@
 #include "common/Win1251.h"
+#include "settings/ExtraSettings.h"
+#include "settings/ExtraSettingsFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsState.h"
 #include "support/SettingsFileBuilder.h"
@@ -11,6 +13,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -914,6 +917,164 @@ private Q_SLOTS:
         QCOMPARE(file.loadInitCommands(state),
                  QStringList{"ELM.ini: cannot be read: file to open is a directory"});
         QCOMPARE(state.listBox1(), QStringList{"ATWS"});
+    }
+
+    // ---- the extra preferences, Tachora.ext.ini
+
+    void aMissingExtraFileGivesTheDefaultsSilentlyAndIsWrittenOnlyOnASave()
+    {
+        ExtraSettings extra;
+        QVERIFY(extra.setMafFuelFactor(1.2));
+        extra.setMultiPidOnCan(true);
+        ExtraSettingsFile file(m_dir->path());
+
+        QCOMPARE(file.load(extra), QString());
+        QCOMPARE(extra, ExtraSettings());
+        QCOMPARE(extra.mafFuelFactor(), 1.0);
+        QCOMPARE(extra.multiPidOnCan(), false);
+        QVERIFY(!QFileInfo::exists(path("Tachora.ext.ini")));
+
+        QVERIFY(extra.setMafFuelFactor(1.0837));
+        const Result<QString> saved = file.save(extra);
+        QVERIFY(saved);
+        QCOMPARE(*saved, QString());
+        QCOMPARE(
+            readFile("Tachora.ext.ini"),
+            QByteArray("[Fuel]\r\nMafFuelFactor=1.084\r\n\r\n[Link]\r\nMultiPidOnCan=false\r\n"));
+        ExtraSettings again;
+        QCOMPARE(file.load(again), QString());
+        QCOMPARE(again, extra);
+    }
+
+    void aGoodExtraFileSetsItsPreferences_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<bool>("multiPid");
+        QTest::newRow("as written") << QByteArray("[Fuel]\r\nMafFuelFactor=0.912\r\n\r\n[Link]\r\n"
+                                                  "MultiPidOnCan=true\r\n")
+                                    << 0.912 << true;
+        QTest::newRow("blanks, comments, LF and CR line ends, 1 for true, groups in any order")
+            << QByteArray("; tuned at the pump\n[Link]\rMultiPidOnCan = 1\n# fuel\n [ Fuel ] \n"
+                          "  MafFuelFactor = 1.5  \n")
+            << 1.5 << true;
+        QTest::newRow("only one key") << QByteArray("[Fuel]\nMafFuelFactor=0.50\n") << 0.5 << false;
+        QTest::newRow("an empty file") << QByteArray() << 1.0 << false;
+    }
+    void aGoodExtraFileSetsItsPreferences()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(double, factor);
+        QFETCH(bool, multiPid);
+        writeFile("Tachora.ext.ini", bytes);
+        ExtraSettings extra;
+        ExtraSettingsFile file(m_dir->path());
+
+        QCOMPARE(file.load(extra), QString());
+        QCOMPARE(extra.mafFuelFactor(), factor);
+        QCOMPARE(extra.multiPidOnCan(), multiPid);
+        QCOMPARE(file.damaged(), false);
+    }
+
+    void aDamagedExtraFileIsReportedKeptAndSetAsideBeforeTheNextSave_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<bool>("multiPid");
+        QTest::newRow("a factor out of range; the good line stands")
+            << QByteArray("[Fuel]\r\nMafFuelFactor=1.51\r\n[Link]\r\nMultiPidOnCan=true\r\n")
+            << QStringLiteral("line 2: MafFuelFactor 1.51 is outside 0.50 to 1.50") << 1.0 << true;
+        QTest::newRow("a factor that is no number")
+            << QByteArray("[Fuel]\nMafFuelFactor=1,08\n")
+            << QStringLiteral("line 2: MafFuelFactor '1,08' is not a number") << 1.0 << false;
+        QTest::newRow("a switch that is neither true nor false")
+            << QByteArray("[Fuel]\nMafFuelFactor=1.1\n[Link]\nMultiPidOnCan=yes\n")
+            << QStringLiteral("line 4: MultiPidOnCan 'yes' is neither true nor false") << 1.1
+            << false;
+        QTest::newRow("a line of no syntax")
+            << QByteArray("[Fuel\nMafFuelFactor 1.1\n")
+            << QStringLiteral("line 1: '[Fuel' is no group heading; "
+                              "line 2: 'MafFuelFactor 1.1' is no "
+                              "key=value line")
+            << 1.0 << false;
+        QTest::newRow("a key in the wrong group")
+            << QByteArray("[Link]\nMafFuelFactor=1.1\n")
+            << QStringLiteral("line 2: [Link] MafFuelFactor is no preference of this program")
+            << 1.0 << false;
+        QTest::newRow("too long to be ours")
+            << QByteArray(ExtraSettingsFile::kMaxBytes + 1, ';')
+            << QStringLiteral("it is longer than 65536 bytes") << 1.0 << false;
+    }
+    void aDamagedExtraFileIsReportedKeptAndSetAsideBeforeTheNextSave()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, problem);
+        QFETCH(double, factor);
+        QFETCH(bool, multiPid);
+        writeFile("Tachora.ext.ini", bytes);
+        writeFile("Tachora.ext.ini.damaged", "set aside before");
+        ExtraSettings extra;
+        ExtraSettingsFile file(m_dir->path());
+
+        const QString message = file.load(extra);
+        QVERIFY2(message.startsWith(QStringLiteral("Extra preferences Tachora.ext.ini: ") +
+                                    problem +
+                                    QStringLiteral(". The defaults stand for what is wrong")),
+                 qPrintable(message));
+        QCOMPARE(extra.mafFuelFactor(), factor);
+        QCOMPARE(extra.multiPidOnCan(), multiPid);
+        QCOMPARE(readFile("Tachora.ext.ini"), bytes);
+
+        QVERIFY(extra.setMafFuelFactor(1.25));
+        const Result<QString> saved = file.save(extra);
+        QVERIFY(saved);
+        QCOMPARE(*saved, QStringLiteral("The damaged extra preferences file was kept as "
+                                        "Tachora.ext.ini.damaged-2."));
+        QCOMPARE(readFile("Tachora.ext.ini.damaged-2"), bytes);
+        QCOMPARE(readFile("Tachora.ext.ini.damaged"), QByteArray("set aside before"));
+        ExtraSettings again;
+        QCOMPARE(file.load(again), QString());
+        QCOMPARE(again, extra);
+        // Set aside once: the file written since is the program's own.
+        QVERIFY(file.save(extra));
+        QVERIFY(!QFileInfo::exists(path("Tachora.ext.ini.damaged-3")));
+    }
+
+    void anUnreadableExtraFileIsReportedAndSetAsideBeforeTheNextSave()
+    {
+        QVERIFY(QDir(m_dir->path()).mkdir("Tachora.ext.ini"));
+        ExtraSettings extra;
+        ExtraSettingsFile file(m_dir->path());
+        QCOMPARE(file.load(extra).section(QLatin1Char('.'), 0, 2),
+                 QStringLiteral("Extra preferences Tachora.ext.ini: it cannot be read (file to "
+                                "open is a directory)"));
+        QCOMPARE(extra, ExtraSettings());
+        QVERIFY(file.save(extra));
+        QVERIFY(QFileInfo(path("Tachora.ext.ini.damaged")).isDir());
+        QVERIFY(QFileInfo(path("Tachora.ext.ini")).isFile());
+    }
+
+    void aFactorOutsideItsRangeIsRefused_data()
+    {
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<double>("kept");
+        QTest::newRow("lowest") << 0.5 << true << 0.5;
+        QTest::newRow("highest") << 1.5 << true << 1.5;
+        QTest::newRow("to three decimals") << 1.0804999 << true << 1.080;
+        QTest::newRow("below") << 0.4999 << false << 1.0;
+        QTest::newRow("above") << 1.5001 << false << 1.0;
+        QTest::newRow("not a number") << std::nan("") << false << 1.0;
+    }
+    void aFactorOutsideItsRangeIsRefused()
+    {
+        QFETCH(double, factor);
+        QFETCH(bool, taken);
+        QFETCH(double, kept);
+        ExtraSettings extra;
+        QCOMPARE(extra.setMafFuelFactor(factor), taken);
+        QCOMPARE(extra.mafFuelFactor(), kept);
     }
 };
 

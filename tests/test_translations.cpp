@@ -8,8 +8,10 @@
 #include "display/DisplayState.h"
 #include "display/Navigation.h"
 #include "link/AdapterConnection.h"
+#include "settings/SettingsState.h"
 #include "support/FakeClock.h"
 #include "support/SettingsFileBuilder.h"
+#include "trip/TripLog.h"
 #include "ui/Dashboard.h"
 #include "ui/DisplayTexts.h"
 #include "ui/GroupBox.h"
@@ -24,6 +26,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -412,6 +415,29 @@ void TestTranslations::everyTextOfEveryPageFitsItsBox()
     w.app->display().setIndex(DisplayId::RadioGroup1, 2);
     QStringList misfits;
     w.forEachPage([&misfits](QWidget* page) { misfits << textsThatDoNotFit(page); });
+    QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
+
+    // The fill-up calibration under the range card, shown once the tank is filled full, in its
+    // longest texts: a second fill-up's status, then the MAF factor's offer.
+    w.app->settings().setMapMaf(SettingsState::kMaf);
+    w.app->navigation().click(Navigation::Place::Fuel);
+    QWidget* fuel = w.window->pages()->currentWidget();
+    auto* full = w.find<QAbstractButton>("SpeedButton5");
+    QTest::mouseClick(full, Qt::LeftButton);
+    w.clock.advance(60000);
+    TripRecord trip;
+    trip.startDate = w.clock.now().date();
+    trip.startTime = w.clock.now().time();
+    trip.rashod = 46.3;
+    QVERIFY(w.app->tripLog().append(trip));
+    w.clock.advance(60000);
+    QTest::mouseClick(full, Qt::LeftButton);
+    QVERIFY(w.find<QLineEdit>("EditPumpLitres")->isVisibleTo(fuel));
+    misfits << textsThatDoNotFit(fuel);
+    w.find<QLineEdit>("EditPumpLitres")->setText(QStringLiteral("50"));
+    QTest::mouseClick(w.find<QAbstractButton>("ButtonPumpLitres"), Qt::LeftButton);
+    QVERIFY(w.find<QAbstractButton>("ButtonApplyCalibration")->isVisibleTo(fuel));
+    misfits << textsThatDoNotFit(fuel);
     QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(u'\n')));
 }
 

@@ -1,6 +1,7 @@
 #include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
 #include "link/LiveReadings.h"
+#include "settings/ExtraSettings.h"
 #include "settings/SettingsState.h"
 #include "support/FakeClock.h"
 #include "trip/TripComputer.h"
@@ -34,11 +35,12 @@ struct Rig
 {
     FakeClock clock;
     SettingsState settings;
+    ExtraSettings extra;
     DisplayState display;
     ErrorReporter errors;
     LiveReadings readings;
     FakeTripLog log;
-    TripComputer trip{readings, settings, display, clock, errors, log};
+    TripComputer trip{readings, settings, extra, display, clock, errors, log};
     int maxSpeedSentResets = 0;
 
     Rig()

@@ -418,6 +418,98 @@ private Q_SLOTS:
         QCOMPARE(m_log->records().size(), 3);
     }
 
+    // ---- the schema
+
+    void aLogOfSchemaOneIsUpgradedInPlaceWithItsTripsUntouched()
+    {
+        // Written by the program of schema 1 (tests/triplog_writer, 25 trips).
+        const QString written = QFINDTESTDATA("data/triplog-v1.cds");
+        QVERIFY(!written.isEmpty());
+        QVERIFY(QFile::copy(written, path()));
+        QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner));
+        const auto rows = [this] {
+            return RawFile(path()).column(
+                QStringLiteral("SELECT quote(Id) || ',' || quote(StartDate) || ',' || "
+                               "quote(StartTime) || ',' || quote(TimeAll) || ',' || "
+                               "quote(TimeTraff) || ',' || quote(Distance) || ',' || quote(Rashod) "
+                               "|| ',' || quote(RashodTraff) || ',' || quote(FuelTank) || ',' || "
+                               "quote(MPG) || ',' || quote(MPG_Traff) || ',' || "
+                               "quote(AverageSpeed) || ',' || quote(MaxSpeed) FROM MainTable "
+                               "ORDER BY Id"));
+        };
+        const QVariantList before = rows();
+        QCOMPARE(before.size(), 25);
+        QCOMPARE(RawFile(path()).value(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+        // Read as it is where it is not opened for writing (an export beside the program).
+        QList<TripLogEntry> read;
+        QCOMPARE(TripLog::readFile(path(), {},
+                                   [&read](const TripLogEntry& e) {
+                                       read << e;
+                                       return true;
+                                   }),
+                 QString());
+        QCOMPARE(read.size(), 25);
+
+        // The newest trip, number 25, left 15 l in the tank.
+        QCOMPARE(m_log->open(), 15.0);
+        QCOMPARE(RawFile(path()).value(QStringLiteral("PRAGMA user_version")).toInt(),
+                 TripLog::kSchemaVersion);
+        QCOMPARE(rows(), before);
+        QCOMPARE(m_log->records(), read);
+        QCOMPARE(m_log->fillUps(), QList<FillUp>());
+
+        // The new table takes fill-ups, and the log goes on taking trips.
+        FillUp fillUp;
+        fillUp.time = QDateTime(QDate(2026, 1, 1), QTime(8, 5, 0, 120));
+        fillUp.method = QStringLiteral("MAF");
+        fillUp.factor = 1.0;
+        fillUp.countFrom = QDateTime(QDate(2026, 1, 1), QTime(8, 0));
+        fillUp.carried = 0.75;
+        const std::optional<qint64> id = m_log->appendFillUp(fillUp);
+        QVERIFY(id);
+        fillUp.id = *id;
+        QVERIFY(m_log->append(trip(kToday, QTime(9, 0))));
+        m_log->close();
+
+        ErrorReporter errors;
+        const auto again = nextStart(errors);
+        QCOMPARE(again->fillUps(), QList<FillUp>{fillUp});
+        QCOMPARE(again->records().size(), 26);
+        // Trips 12 to 25 started at 08:00 or later: 14 of 1.5 l, and the one of today.
+        QCOMPARE(again->fuelSince(fillUp.countFrom), 14 * 1.5 + 1.6);
+        QCOMPARE(errors.reportCount(), 0);
+    }
+
+    void fillUpsAreKeptWithTheirEmptyFieldsNewestFirst()
+    {
+        m_log->open();
+        QCOMPARE(m_log->latestFillUp(), std::nullopt);
+        FillUp first;
+        first.time = QDateTime(kToday, QTime(7, 0));
+        first.method = QStringLiteral("MAP");
+        first.factor = 75;
+        first.countFrom = first.time;
+        first.id = m_log->appendFillUp(first).value_or(0);
+        FillUp second = first;
+        second.time = QDateTime(kToday, QTime(18, 30, 5, 7));
+        second.modelLitres = 41.25;
+        second.countFrom = QDateTime(kToday, QTime(18, 2));
+        second.carried = 3.5;
+        second.id = m_log->appendFillUp(second).value_or(0);
+        QVERIFY(first.id > 0 && second.id > first.id);
+        QCOMPARE(m_log->fillUps(), (QList<FillUp>{second, first}));
+
+        second.pumpLitres = 44.5;
+        second.factor = 81;
+        second.applied = true;
+        QVERIFY(m_log->updateFillUp(second));
+        QCOMPARE(m_log->latestFillUp(), std::optional<FillUp>(second));
+        RawFile raw(path());
+        QCOMPARE(raw.column(QStringLiteral("SELECT quote(PumpLitres) || ' ' || quote(ModelLitres) "
+                                           "FROM FillUps ORDER BY Id")),
+                 (QVariantList{"NULL NULL", "44.5 41.25"}));
+    }
+
     // ---- failures
 
     void aDamagedOrForeignFileIsKeptAsideAndAFreshLogStarts_data()
@@ -475,9 +567,12 @@ private Q_SLOTS:
                        log.append(trip(kToday, QTime(9, 0)));
                    }
                    RawFile raw(p);
-                   raw.column(QStringLiteral("PRAGMA user_version=2"));
+                   raw.column(
+                       QStringLiteral("PRAGMA user_version=%1").arg(TripLog::kSchemaVersion + 1));
                })
-            << QStringLiteral("schema 2, expected 1");
+            << QStringLiteral("schema %1, expected %2")
+                   .arg(TripLog::kSchemaVersion + 1)
+                   .arg(TripLog::kSchemaVersion);
     }
     void aDamagedOrForeignFileIsKeptAsideAndAFreshLogStarts()
     {

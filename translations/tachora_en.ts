@@ -261,6 +261,61 @@
     </message>
 </context>
 <context>
+    <name>ExtraSettingsFile</name>
+    <message>
+        <source>%1 &apos;%2&apos; is not a number</source>
+        <translation>%1 &apos;%2&apos; is not a number</translation>
+    </message>
+    <message>
+        <source>%1 %2 is outside %3 to %4</source>
+        <translation>%1 %2 is outside %3 to %4</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is neither true nor false</source>
+        <translation>%1 &apos;%2&apos; is neither true nor false</translation>
+    </message>
+    <message>
+        <source>[%1] %2 is no preference of this program</source>
+        <translation>[%1] %2 is no preference of this program</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no group heading</source>
+        <translation>&apos;%1&apos; is no group heading</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no key=value line</source>
+        <translation>&apos;%1&apos; is no key=value line</translation>
+    </message>
+    <message>
+        <source>it cannot be read (%1)</source>
+        <translation>it cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>it is longer than %1 bytes</source>
+        <translation>it is longer than %1 bytes</translation>
+    </message>
+    <message>
+        <source>Extra preferences %1: %2. The defaults stand for what is wrong; the file is left as it is and set aside under a new name before the preferences are saved again.</source>
+        <translation>Extra preferences %1: %2. The defaults stand for what is wrong; the file is left as it is and set aside under a new name before the preferences are saved again.</translation>
+    </message>
+    <message>
+        <source>Extra preferences %1: the damaged file could not be set aside as %2, so the preferences were not saved.</source>
+        <translation>Extra preferences %1: the damaged file could not be set aside as %2, so the preferences were not saved.</translation>
+    </message>
+    <message>
+        <source>The damaged extra preferences file was kept as %1.</source>
+        <translation>The damaged extra preferences file was kept as %1.</translation>
+    </message>
+    <message>
+        <source>Extra preferences %1 cannot be written: %2</source>
+        <translation>Extra preferences %1 cannot be written: %2</translation>
+    </message>
+</context>
+<context>
     <name>FileAccess</name>
     <message>
         <source>the directory %1 cannot be written (%2)</source>
@@ -280,6 +335,73 @@
     </message>
 </context>
 <context>
+    <name>FillUpCalibration</name>
+    <message>
+        <source>The fill-up could not be stored in the trip log.</source>
+        <translation>The fill-up could not be stored in the trip log.</translation>
+    </message>
+    <message>
+        <source>First full tank stored: the calibration starts from it.</source>
+        <translation>First full tank stored: the calibration starts from it.</translation>
+    </message>
+    <message>
+        <source>Full tank stored. The model counted %1 l since the previous one.</source>
+        <translation>Full tank stored. The model counted %1 l since the previous one.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a number of litres.</source>
+        <translation>&apos;%1&apos; is not a number of litres.</translation>
+    </message>
+    <message>
+        <source>The pump&apos;s litres must be above 0.</source>
+        <translation>The pump&apos;s litres must be above 0.</translation>
+    </message>
+    <message>
+        <source>%1 l is far more than the tank holds (%2 l).</source>
+        <translation>%1 l is far more than the tank holds (%2 l).</translation>
+    </message>
+    <message>
+        <source>No full tank is stored to take the litres.</source>
+        <translation>No full tank is stored to take the litres.</translation>
+    </message>
+    <message>
+        <source>The litres could not be stored in the trip log.</source>
+        <translation>The litres could not be stored in the trip log.</translation>
+    </message>
+    <message>
+        <source>%1 l stored. The calibration starts from this fill-up.</source>
+        <translation>%1 l stored. The calibration starts from this fill-up.</translation>
+    </message>
+    <message>
+        <source>%1 l stored; the model counted no fuel since the previous fill-up.</source>
+        <translation>%1 l stored; the model counted no fuel since the previous fill-up.</translation>
+    </message>
+    <message>
+        <source>Pump %1 l, model %2 l: error %3 %.</source>
+        <translation>Pump %1 l, model %2 l: error %3 %.</translation>
+    </message>
+    <message>
+        <source>Apply kor %1 (now %2)</source>
+        <translation>Apply kor %1 (now %2)</translation>
+    </message>
+    <message>
+        <source>Apply fuel factor %1 (now %2)</source>
+        <translation>Apply fuel factor %1 (now %2)</translation>
+    </message>
+    <message>
+        <source>Nothing to correct.</source>
+        <translation>Nothing to correct.</translation>
+    </message>
+    <message>
+        <source>kor %1 applied and saved.</source>
+        <translation>kor %1 applied and saved.</translation>
+    </message>
+    <message>
+        <source>Fuel factor %1 applied and saved.</source>
+        <translation>Fuel factor %1 applied and saved.</translation>
+    </message>
+</context>
+<context>
     <name>FuelModel</name>
     <message>
         <source>Volumetric correction</source>
@@ -295,6 +417,14 @@
     <message>
         <source>Заправить полный бак</source>
         <translation>Fill up the tank</translation>
+    </message>
+    <message>
+        <source>Колонка, л</source>
+        <translation>Pump, l</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Store</translation>
     </message>
 </context>
 <context>
@@ -797,6 +927,18 @@ codes</translation>
     <message>
         <source>Trip log %1 cannot be read: %2</source>
         <translation>Trip log %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>cannot be upgraded</source>
+        <translation>cannot be upgraded</translation>
+    </message>
+    <message>
+        <source>cannot take the fill-up</source>
+        <translation>cannot take the fill-up</translation>
+    </message>
+    <message>
+        <source>cannot change the fill-up</source>
+        <translation>cannot change the fill-up</translation>
     </message>
 </context>
 <context>

@@ -261,6 +261,61 @@
     </message>
 </context>
 <context>
+    <name>ExtraSettingsFile</name>
+    <message>
+        <source>%1 &apos;%2&apos; is not a number</source>
+        <translation>%1 «%2» — не число</translation>
+    </message>
+    <message>
+        <source>%1 %2 is outside %3 to %4</source>
+        <translation>%1 %2 вне пределов от %3 до %4</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is neither true nor false</source>
+        <translation>%1 «%2» — ни true, ни false</translation>
+    </message>
+    <message>
+        <source>[%1] %2 is no preference of this program</source>
+        <translation>[%1] %2 — не настройка этой программы</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>строка %1: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no group heading</source>
+        <translation>«%1» — не заголовок группы</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no key=value line</source>
+        <translation>«%1» — не строка ключ=значение</translation>
+    </message>
+    <message>
+        <source>it cannot be read (%1)</source>
+        <translation>его не удаётся прочитать (%1)</translation>
+    </message>
+    <message>
+        <source>it is longer than %1 bytes</source>
+        <translation>он длиннее %1 байт</translation>
+    </message>
+    <message>
+        <source>Extra preferences %1: %2. The defaults stand for what is wrong; the file is left as it is and set aside under a new name before the preferences are saved again.</source>
+        <translation>Дополнительные настройки %1: %2. Для ошибочных взяты значения по умолчанию; файл оставлен как есть и перед следующим сохранением настроек будет отложен под новым именем.</translation>
+    </message>
+    <message>
+        <source>Extra preferences %1: the damaged file could not be set aside as %2, so the preferences were not saved.</source>
+        <translation>Дополнительные настройки %1: повреждённый файл не удалось отложить как %2, поэтому настройки не сохранены.</translation>
+    </message>
+    <message>
+        <source>The damaged extra preferences file was kept as %1.</source>
+        <translation>Повреждённый файл дополнительных настроек отложен как %1.</translation>
+    </message>
+    <message>
+        <source>Extra preferences %1 cannot be written: %2</source>
+        <translation>Дополнительные настройки %1 не удаётся записать: %2</translation>
+    </message>
+</context>
+<context>
     <name>FileAccess</name>
     <message>
         <source>the directory %1 cannot be written (%2)</source>
@@ -280,6 +335,73 @@
     </message>
 </context>
 <context>
+    <name>FillUpCalibration</name>
+    <message>
+        <source>The fill-up could not be stored in the trip log.</source>
+        <translation>Заправку не удалось записать в журнал поездок.</translation>
+    </message>
+    <message>
+        <source>First full tank stored: the calibration starts from it.</source>
+        <translation>Первая полная заправка записана: с неё начинается калибровка.</translation>
+    </message>
+    <message>
+        <source>Full tank stored. The model counted %1 l since the previous one.</source>
+        <translation>Полный бак записан. По модели с прошлой заправки: %1 л.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a number of litres.</source>
+        <translation>«%1» — не число литров.</translation>
+    </message>
+    <message>
+        <source>The pump&apos;s litres must be above 0.</source>
+        <translation>Литры по колонке должны быть больше 0.</translation>
+    </message>
+    <message>
+        <source>%1 l is far more than the tank holds (%2 l).</source>
+        <translation>%1 л — намного больше объёма бака (%2 л).</translation>
+    </message>
+    <message>
+        <source>No full tank is stored to take the litres.</source>
+        <translation>Нет записанной полной заправки для этих литров.</translation>
+    </message>
+    <message>
+        <source>The litres could not be stored in the trip log.</source>
+        <translation>Литры не удалось записать в журнал поездок.</translation>
+    </message>
+    <message>
+        <source>%1 l stored. The calibration starts from this fill-up.</source>
+        <translation>%1 л записано. С этой заправки начинается калибровка.</translation>
+    </message>
+    <message>
+        <source>%1 l stored; the model counted no fuel since the previous fill-up.</source>
+        <translation>%1 л записано; по модели с прошлой заправки топливо не расходовалось.</translation>
+    </message>
+    <message>
+        <source>Pump %1 l, model %2 l: error %3 %.</source>
+        <translation>Колонка %1 л, модель %2 л: ошибка %3 %.</translation>
+    </message>
+    <message>
+        <source>Apply kor %1 (now %2)</source>
+        <translation>Применить kor %1 (сейчас %2)</translation>
+    </message>
+    <message>
+        <source>Apply fuel factor %1 (now %2)</source>
+        <translation>Применить коэфф. %1 (сейчас %2)</translation>
+    </message>
+    <message>
+        <source>Nothing to correct.</source>
+        <translation>Исправлять нечего.</translation>
+    </message>
+    <message>
+        <source>kor %1 applied and saved.</source>
+        <translation>kor %1 применён и сохранён.</translation>
+    </message>
+    <message>
+        <source>Fuel factor %1 applied and saved.</source>
+        <translation>Коэффициент топлива %1 применён и сохранён.</translation>
+    </message>
+</context>
+<context>
     <name>FuelModel</name>
     <message>
         <source>Volumetric correction</source>
@@ -295,6 +417,14 @@
     <message>
         <source>Заправить полный бак</source>
         <translation>Заправить полный бак</translation>
+    </message>
+    <message>
+        <source>Колонка, л</source>
+        <translation>Колонка, л</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Записать</translation>
     </message>
 </context>
 <context>
@@ -798,6 +928,18 @@
     <message>
         <source>Trip log %1 cannot be read: %2</source>
         <translation>Не удаётся прочитать журнал поездок %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot be upgraded</source>
+        <translation>не удаётся обновить</translation>
+    </message>
+    <message>
+        <source>cannot take the fill-up</source>
+        <translation>не удаётся записать заправку</translation>
+    </message>
+    <message>
+        <source>cannot change the fill-up</source>
+        <translation>не удаётся изменить заправку</translation>
     </message>
 </context>
 <context>

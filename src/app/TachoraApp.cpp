@@ -19,8 +19,11 @@
 #include "platform/PowerEvents.h"
 #include "platform/RuntimeDir.h"
 #include "platform/TraceLog.h"
+#include "settings/ExtraSettings.h"
+#include "settings/ExtraSettingsFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsState.h"
+#include "trip/FillUpCalibration.h"
 #include "trip/TripAccounting.h"
 #include "trip/TripComputer.h"
 #include "trip/TripLog.h"
@@ -40,6 +43,8 @@ TachoraApp::TachoraApp(Clock& clock, Paths paths, std::unique_ptr<SerialPortDevi
     : QObject(parent), m_clock(clock), m_paths(std::move(paths)),
       m_errors(std::make_unique<ErrorReporter>()), m_display(std::make_unique<DisplayState>()),
       m_settings(std::make_unique<SettingsState>()),
+      m_extraSettings(std::make_unique<ExtraSettings>()),
+      m_extraSettingsFile(std::make_unique<ExtraSettingsFile>(m_paths.workingDir)),
       m_trace(std::make_unique<TraceLog>(clock, m_paths.workingDir)),
       m_guard(std::make_unique<InstanceGuard>()),
       m_device(device ? std::move(device) : std::make_unique<SystemSerialPortDevice>()),
@@ -54,8 +59,10 @@ TachoraApp::TachoraApp(Clock& clock, Paths paths, std::unique_ptr<SerialPortDevi
     m_tripLog = std::make_unique<TripLog>(
         QDir(m_paths.workingDir).filePath(TripLog::defaultFileName()), m_clock, *m_errors);
     m_tripSaver = std::make_unique<TripSaver>(*m_tripLog, *m_errors);
-    m_trip = std::make_unique<TripComputer>(*m_readings, *m_settings, *m_display, m_clock,
-                                            *m_errors, *m_tripSaver);
+    m_trip = std::make_unique<TripComputer>(*m_readings, *m_settings, *m_extraSettings, *m_display,
+                                            m_clock, *m_errors, *m_tripSaver);
+    m_calibration = std::make_unique<FillUpCalibration>(*m_tripLog, *m_tripSaver, m_trip->totals(),
+                                                        *m_settings, *m_extraSettings, m_clock);
     m_statistics = std::make_unique<TripStatistics>(*m_tripLog, *m_display, m_clock, *m_errors);
 
     // The link: the port, the framing, the polling cycle that fills the live readings and
@@ -95,6 +102,13 @@ TachoraApp::TachoraApp(Clock& clock, Paths paths, std::unique_ptr<SerialPortDevi
     // send the maximum speed again.
     connect(&m_trip->accounting(), &TripAccounting::maxSpeedSentReset, m_hostExport.get(),
             &HostExport::resetMaxSpeedSent);
+    // A full tank is a fill-up of the calibration; a correction applied is saved in the file
+    // that keeps its setting.
+    connect(&m_trip->accounting(), &TripAccounting::tankFilledFull, m_calibration.get(),
+            &FillUpCalibration::fullTank);
+    connect(m_calibration.get(), &FillUpCalibration::korApplied, this, &TachoraApp::Button1Click);
+    connect(m_calibration.get(), &FillUpCalibration::mafFuelFactorApplied, this,
+            &TachoraApp::saveExtraSettings);
     // The MAP group of the settings page is shown only for the manifold-pressure method.
     connect(m_settings.get(), &SettingsState::mapMafChanged, this, &TachoraApp::applyMapMaf);
 }
@@ -222,6 +236,16 @@ void TachoraApp::readSettings()
         SettingsFile(m_paths.workingDir).loadSettings(*m_settings);
     for (const QString& problem : result.problems)
         m_errors->report(problem);
+    if (const QString problem = m_extraSettingsFile->load(*m_extraSettings); !problem.isEmpty())
+        m_errors->report(problem);
+}
+
+void TachoraApp::saveExtraSettings()
+{
+    const Result<QString> saved = m_extraSettingsFile->save(*m_extraSettings);
+    if (saved && !saved->isEmpty())
+        m_errors->notify(*saved);
+    reportFailure(saved);
 }
 
 void TachoraApp::readInitCommands()

@@ -14,6 +14,9 @@
 class Clock;
 class DisplayState;
 class ErrorReporter;
+class ExtraSettings;
+class ExtraSettingsFile;
+class FillUpCalibration;
 class InstanceGuard;
 class PowerEvents;
 class SettingsState;
@@ -76,6 +79,9 @@ public:
     bool testMode() const { return m_testMode; }
     DisplayState& display() { return *m_display; }
     SettingsState& settings() { return *m_settings; }
+    // The preferences of Tachora.ext.ini (MultiPidOnCan, MafFuelFactor).
+    ExtraSettings& extraSettings() { return *m_extraSettings; }
+    FillUpCalibration& calibration() { return *m_calibration; }
     ErrorReporter& errors() { return *m_errors; }
     const Paths& paths() const { return m_paths; }
     SerialLink& link() { return *m_link; }
@@ -94,6 +100,7 @@ public:
 private:
     void listPorts();
     void readSettings();
+    void saveExtraSettings();
     void readInitCommands();
     void applyMapMaf();
     void openTripLog();
@@ -107,6 +114,8 @@ private:
     std::unique_ptr<ErrorReporter> m_errors;
     std::unique_ptr<DisplayState> m_display;
     std::unique_ptr<SettingsState> m_settings;
+    std::unique_ptr<ExtraSettings> m_extraSettings;
+    std::unique_ptr<ExtraSettingsFile> m_extraSettingsFile;
     std::unique_ptr<TraceLog> m_trace;
     std::unique_ptr<InstanceGuard> m_guard;
     std::unique_ptr<PowerEvents> m_power;
@@ -115,6 +124,7 @@ private:
     std::unique_ptr<TripLog> m_tripLog;
     std::unique_ptr<TripSaver> m_tripSaver;
     std::unique_ptr<TripComputer> m_trip;
+    std::unique_ptr<FillUpCalibration> m_calibration;
     std::unique_ptr<SerialLink> m_link;
     std::unique_ptr<AnswerFraming> m_framing;
     std::unique_ptr<PidPoller> m_poller;

@@ -2,6 +2,7 @@
 
 #include "SettingsFileError.h"
 #include "SettingsState.h"
+#include "WholeFile.h"
 #include "common/NumberFormat.h"
 #include "common/PortSetting.h"
 #include "common/Win1251.h"
@@ -11,16 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <optional>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -245,40 +239,13 @@ void readSettings(QIODevice& device, SettingsState& state, QStringList& problems
         state.setPauseMs(wholeNumber(13, pause.value));
 }
 
-// Writes through a temporary file beside the target, which replaces the target only once
-// every byte has been written and is on disk, so a full disk or an I/O error leaves the old
-// file as it was. Every write goes to the system at once and is checked: a buffered QSaveFile
-// only writes its buffer at commit() and reports success even when that write failed.
+// All or nothing: see WholeFile.
 void writeWholeFile(const QString& path, const QString& fileName, const QByteArray& bytes)
 {
-    // An uncommitted QSaveFile removes its temporary file when it goes.
-    QSaveFile file(path);
-    const auto fail = [&fileName](const QString& why) {
+    if (const QString why = WholeFile::write(path, bytes); !why.isEmpty())
         throw SettingsFileError(
             fileName, 0,
             QCoreApplication::translate("SettingsFile", "cannot be written: %1").arg(why));
-    };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(file.errorString());
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            fail(file.errorString());
-        done += written;
-    }
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        fail(file.errorString());
-#ifdef Q_OS_UNIX
-    // Some file systems report a lack of space or an I/O error only when the data is synced.
-    if (::fsync(file.handle()) != 0)
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
-#endif
-    if (const qint64 size = file.size(); size != bytes.size())
-        fail(QCoreApplication::translate("SettingsFile", "only %1 of %2 bytes were written")
-                 .arg(size)
-                 .arg(bytes.size()));
-    if (!file.commit())
-        fail(file.errorString());
 }
 
 // Lines end at CR LF, at a lone LF or at a lone CR; a break at the very end does not

@@ -5,6 +5,7 @@
 #include "common/ErrorReporter.h"
 #include "common/NumberFormat.h"
 #include "link/LiveReadings.h"
+#include "settings/ExtraSettings.h"
 #include "settings/SettingsState.h"
 #include "trip/TripTotals.h"
 #include "trip/TripUnits.h"
@@ -26,9 +27,9 @@ constexpr quint32 kLongestInterval = 2400;    // ms; a longer gap between sample
 } // namespace
 
 FuelModel::FuelModel(LiveReadings& readings, TripTotals& totals, SettingsState& settings,
-                     DisplayState& display, ErrorReporter& errors)
-    : m_readings(readings), m_totals(totals), m_settings(settings), m_readouts(display),
-      m_errors(errors)
+                     const ExtraSettings& extra, DisplayState& display, ErrorReporter& errors)
+    : m_readings(readings), m_totals(totals), m_settings(settings), m_extra(extra),
+      m_readouts(display), m_errors(errors)
 {
 }
 
@@ -53,8 +54,12 @@ void FuelModel::UpdateFuelModel()
     const int airTemp = m_readings.intakeAirTemperature;
 
     // Speed density: half the displacement per revolution, filled to kor percent at the
-    // manifold pressure and the intake temperature. With MAF the measured flow stands.
-    if (m_settings.mapMaf() == SettingsState::kMap) {
+    // manifold pressure and the intake temperature. With MAF the measured flow stands, and the
+    // fuel it gives is corrected by the calibrated factor (kor is MAP's calibration).
+    double fuelFactor = 1;
+    if (m_settings.mapMaf() != SettingsState::kMap) {
+        fuelFactor = m_extra.mafFuelFactor();
+    } else {
         const auto kor =
             wholeSetting(QCoreApplication::translate("FuelModel", "Volumetric correction"),
                          m_settings.kor().text());
@@ -75,7 +80,7 @@ void FuelModel::UpdateFuelModel()
 
     // The temperature difference is whole degrees.
     const double tempFactor = 1 + (airTemp - kReferenceTemp) * kTempCorrection;
-    m_readings.fuelFlow = tempFactor * 10 * 3600 * airFlow / kFuelFlowDivisor;
+    m_readings.fuelFlow = tempFactor * 10 * 3600 * airFlow / kFuelFlowDivisor * fuelFactor;
     const double fuelFlow = m_readings.fuelFlow;
 
     m_readouts.fuelFlow.show(fuelFlow / 1000);
@@ -96,7 +101,8 @@ void FuelModel::UpdateFuelModel()
 
     // A running mean; while standing the last value is kept and the bar shows full.
     if (speed >= 1) {
-        const double fresh = tempFactor * 3600 * airFlow * 100 / kConsumptionDivisor / speed;
+        const double fresh =
+            tempFactor * 3600 * airFlow * 100 / kConsumptionDivisor / speed * fuelFactor;
         double& mean = m_readings.instantConsumption;
         mean = mean != 0 ? (fresh + mean) / 2 : fresh;
         m_readouts.instantConsumption.show(mean);

@@ -11,6 +11,7 @@ struct LiveReadings;
 struct TripTotals;
 class DisplayState;
 class ErrorReporter;
+class ExtraSettings;
 class SettingsState;
 
 // The fuel-flow model, run after every manifold-pressure or air-flow answer. The adapter never
@@ -21,8 +22,10 @@ class SettingsState;
 class FuelModel
 {
 public:
+    // With the MAF method the fuel figures are multiplied by the extra preferences' MAF fuel
+    // factor (a fill-up calibration's); at its default of 1 they are exactly as without it.
     FuelModel(LiveReadings& readings, TripTotals& totals, SettingsState& settings,
-              DisplayState& display, ErrorReporter& errors);
+              const ExtraSettings& extra, DisplayState& display, ErrorReporter& errors);
 
     // One pass. A correction or displacement text that is no whole number (MAP method) stops
     // the pass before anything changes and is reported.
@@ -38,6 +41,7 @@ private:
     LiveReadings& m_readings;
     TripTotals& m_totals;
     SettingsState& m_settings;
+    const ExtraSettings& m_extra;
     Readouts m_readouts;
     ErrorReporter& m_errors;
 };

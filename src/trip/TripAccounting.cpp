@@ -188,6 +188,7 @@ void TripAccounting::SpeedButton4Click()
 void TripAccounting::SpeedButton5Click()
 {
     changeTank(m_settings.fuelTank().value());
+    Q_EMIT tankFilledFull();
 }
 
 void TripAccounting::EditTankChange()

@@ -60,6 +60,8 @@ Q_SIGNALS:
     // The host export remembers the last text it sent per channel; this makes it send the
     // maximum speed again. Emitted at start-up, by ResetTripDisplay and by EndTrip.
     void maxSpeedSentReset();
+    // "Заправить полный бак" set the tank to its capacity.
+    void tankFilledFull();
 
 private:
     void changeTank(double litres);

@@ -1,8 +1,9 @@
 #include "trip/TripComputer.h"
 
-TripComputer::TripComputer(LiveReadings& readings, SettingsState& settings, DisplayState& display,
-                           Clock& clock, ErrorReporter& errors, TripRecordSink& log)
-    : m_fuelModel(readings, m_totals, settings, display, errors),
+TripComputer::TripComputer(LiveReadings& readings, SettingsState& settings,
+                           const ExtraSettings& extra, DisplayState& display, Clock& clock,
+                           ErrorReporter& errors, TripRecordSink& log)
+    : m_fuelModel(readings, m_totals, settings, extra, display, errors),
       m_accounting(m_totals, settings, display, clock, log)
 {
 }

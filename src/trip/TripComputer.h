@@ -9,6 +9,7 @@ struct LiveReadings;
 class Clock;
 class DisplayState;
 class ErrorReporter;
+class ExtraSettings;
 class SettingsState;
 class TripRecordSink;
 
@@ -17,8 +18,8 @@ class TripRecordSink;
 class TripComputer : public TripHooks
 {
 public:
-    TripComputer(LiveReadings& readings, SettingsState& settings, DisplayState& display,
-                 Clock& clock, ErrorReporter& errors, TripRecordSink& log);
+    TripComputer(LiveReadings& readings, SettingsState& settings, const ExtraSettings& extra,
+                 DisplayState& display, Clock& clock, ErrorReporter& errors, TripRecordSink& log);
 
     TripTotals& totals() { return m_totals; }
     const TripTotals& totals() const { return m_totals; }

@@ -26,6 +26,13 @@ constexpr int kSqliteNotADatabase = 26;
 const QString kSelectColumns =
     QStringLiteral("Id, StartDate, StartTime, TimeAll, TimeTraff, Distance, Rashod, RashodTraff, "
                    "FuelTank, MPG, MPG_Traff, AverageSpeed, MaxSpeed");
+const QString kCreateFillUps = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS FillUps (Id INTEGER PRIMARY KEY, FillDate TEXT, FillTime TEXT, "
+    "PumpLitres REAL, ModelLitres REAL, Method TEXT, Factor REAL, Applied INTEGER, "
+    "CountDate TEXT, CountTime TEXT, Carried REAL)");
+const QString kFillUpColumns =
+    QStringLiteral("Id, FillDate, FillTime, PumpLitres, ModelLitres, Method, Factor, Applied, "
+                   "CountDate, CountTime, Carried");
 const QString kCreateIndex = QStringLiteral(
     "CREATE INDEX IF NOT EXISTS MainTableIndex1 ON MainTable (StartDate DESC, StartTime DESC)");
 // Newest first; identical starts newest insertion first. The planner is held to the index: left
@@ -315,7 +322,8 @@ QString readRecords(QSqlDatabase& db, const TripLogFilter& filter,
         return TripLog::tr("it is a database of another program");
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
         return reasonOf(q.lastError());
-    if (const qint64 version = q.value(0).toLongLong(); version != TripLog::kSchemaVersion)
+    if (const qint64 version = q.value(0).toLongLong();
+        version < TripLog::kOldestSchemaVersion || version > TripLog::kSchemaVersion)
         return TripLog::tr("it is not a trip log of this version (schema %1, expected %2)")
             .arg(version)
             .arg(TripLog::kSchemaVersion);
@@ -428,10 +436,12 @@ TripLog::State TripLog::attach(bool create)
     if (!openConnection(Access::ReadWrite))
         return attachReadOnly();
     QString problem;
-    switch (checkFile(&problem)) {
+    qint64 version = 0;
+    switch (checkFile(&problem, &version)) {
     case Check::Valid:
         if (prepareConnection() &&
-            execSql(kCreateIndex, tr("cannot be prepared"))) // a lost index is rebuilt
+            execSql(kCreateIndex, tr("cannot be prepared")) && // a lost index is rebuilt
+            upgrade(version))
             return ready();
         break;
     case Check::Empty:
@@ -525,7 +535,7 @@ void TripLog::closeConnection()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-TripLog::Check TripLog::checkFile(QString* problem)
+TripLog::Check TripLog::checkFile(QString* problem, qint64* schemaVersion)
 {
     // Only reads here: a file that turns out not to be ours must leave this untouched.
     // The quick check walks every page once, so it runs on a small page cache: at the start of
@@ -588,7 +598,7 @@ TripLog::Check TripLog::checkFile(QString* problem)
         *problem = tr("it holds no trip table");
         return Check::Damaged;
     }
-    if (*version != kSchemaVersion) {
+    if (*version < kOldestSchemaVersion || *version > kSchemaVersion) {
         *problem = tr("it is not a trip log of this version (schema %1, expected %2)")
                        .arg(*version)
                        .arg(kSchemaVersion);
@@ -604,6 +614,8 @@ TripLog::Check TripLog::checkFile(QString* problem)
         *problem = tr("its trip table has no record key");
         return Check::Damaged;
     }
+    if (schemaVersion)
+        *schemaVersion = *version;
     return Check::Valid;
 }
 
@@ -629,13 +641,31 @@ bool TripLog::createSchema()
                                "RashodTraff REAL, FuelTank REAL, MPG REAL, MPG_Traff REAL, "
                                "AverageSpeed REAL, MaxSpeed REAL)"),
                 what) &&
-        execSql(kCreateIndex, what) &&
+        execSql(kCreateIndex, what) && execSql(kCreateFillUps, what) &&
         execSql(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId), what) &&
         execSql(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion), what) &&
         execSql(QStringLiteral("COMMIT"), what);
     if (!ok) {
         rollback();
     }
+    return ok;
+}
+
+bool TripLog::upgrade(qint64 version)
+{
+    // The trips stay as they are: schema 2 only adds the fill-up table. One transaction, so a
+    // log is of one schema or the other, whatever happens meanwhile. A fill-up table lost from a
+    // log of schema 2 (edited by hand) is made again, as the index is.
+    const QString what = tr("cannot be upgraded");
+    if (version >= kSchemaVersion)
+        return execSql(kCreateFillUps, what);
+    if (!execSql(QStringLiteral("BEGIN IMMEDIATE"), what))
+        return false;
+    const bool ok = execSql(kCreateFillUps, what) &&
+                    execSql(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion), what) &&
+                    execSql(QStringLiteral("COMMIT"), what);
+    if (!ok)
+        rollback();
     return ok;
 }
 
@@ -1160,4 +1190,131 @@ QString TripLog::readFile(const QString& filePath, const TripLogFilter& filter,
             return {};
     }
     return tr("Trip log %1 cannot be read: %2").arg(fileName, problem);
+}
+
+bool TripLog::hasFillUps() const
+{
+    return readable() && m_db.tables().contains(QStringLiteral("FillUps"));
+}
+
+namespace {
+
+void bindFillUp(QSqlQuery& q, const FillUp& f)
+{
+    q.addBindValue(dateValue(f.time.date()));
+    q.addBindValue(timeValue(f.time.time()));
+    q.addBindValue(realValue(f.pumpLitres));
+    q.addBindValue(realValue(f.modelLitres));
+    q.addBindValue(f.method);
+    q.addBindValue(f.factor);
+    q.addBindValue(f.applied ? 1 : 0);
+    q.addBindValue(dateValue(f.countFrom.date()));
+    q.addBindValue(timeValue(f.countFrom.time()));
+    q.addBindValue(f.carried);
+}
+
+QDateTime dateTimeAt(const QSqlQuery& q, int column)
+{
+    const auto date = dateAt(q, column);
+    const auto time = timeAt(q, column + 1);
+    return date && time ? QDateTime(*date, *time) : QDateTime();
+}
+
+} // namespace
+
+std::optional<qint64> TripLog::appendFillUp(const FillUp& fillUp)
+{
+    const QString what = tr("cannot take the fill-up");
+    if (!ensureWritable()) {
+        reportUnwritable(what);
+        return std::nullopt;
+    }
+    QSqlQuery q(m_db);
+    if (!q.prepare(QStringLiteral("INSERT INTO FillUps (FillDate, FillTime, PumpLitres, "
+                                  "ModelLitres, Method, Factor, Applied, CountDate, CountTime, "
+                                  "Carried) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+        reportFailure(what, reasonOf(q.lastError()));
+        return std::nullopt;
+    }
+    bindFillUp(q, fillUp);
+    if (!execPrepared(q, what))
+        return std::nullopt;
+    return q.lastInsertId().toLongLong();
+}
+
+bool TripLog::updateFillUp(const FillUp& fillUp)
+{
+    const QString what = tr("cannot change the fill-up");
+    if (!ensureWritable()) {
+        reportUnwritable(what);
+        return false;
+    }
+    QSqlQuery q(m_db);
+    if (!q.prepare(QStringLiteral("UPDATE FillUps SET FillDate = ?, FillTime = ?, PumpLitres = ?, "
+                                  "ModelLitres = ?, Method = ?, Factor = ?, Applied = ?, "
+                                  "CountDate = ?, CountTime = ?, Carried = ? WHERE Id = ?"))) {
+        reportFailure(what, reasonOf(q.lastError()));
+        return false;
+    }
+    bindFillUp(q, fillUp);
+    q.addBindValue(fillUp.id);
+    return execPrepared(q, what) && q.numRowsAffected() == 1;
+}
+
+QList<FillUp> TripLog::selectFillUps(const QString& tail) const
+{
+    QList<FillUp> list;
+    if (!hasFillUps())
+        return list;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!execSql(q,
+                 QStringLiteral("SELECT ") + kFillUpColumns +
+                     QStringLiteral(" FROM FillUps ORDER BY Id DESC") + tail,
+                 tr("cannot be read")))
+        return list;
+    while (q.next()) {
+        FillUp f;
+        f.id = q.value(0).toLongLong();
+        f.time = dateTimeAt(q, 1);
+        f.pumpLitres = realAt(q, 3);
+        f.modelLitres = realAt(q, 4);
+        f.method = q.value(5).toString();
+        f.factor = realAt(q, 6).value_or(0.0);
+        f.applied = q.value(7).toInt() != 0;
+        f.countFrom = dateTimeAt(q, 8);
+        f.carried = realAt(q, 10).value_or(0.0);
+        list << f;
+    }
+    return list;
+}
+
+QList<FillUp> TripLog::fillUps() const
+{
+    return selectFillUps(QString());
+}
+
+std::optional<FillUp> TripLog::latestFillUp() const
+{
+    const QList<FillUp> list = selectFillUps(QStringLiteral(" LIMIT 1"));
+    return list.isEmpty() ? std::nullopt : std::optional<FillUp>(list.first());
+}
+
+double TripLog::fuelSince(const QDateTime& from) const
+{
+    if (!readable())
+        return 0.0;
+    QSqlQuery q(m_db);
+    if (!q.prepare(QStringLiteral("SELECT total(Rashod) FROM MainTable WHERE StartDate > ? OR "
+                                  "(StartDate = ? AND StartTime >= ?)"))) {
+        reportFailure(tr("cannot be read"), reasonOf(q.lastError()));
+        return 0.0;
+    }
+    const QVariant date = dateValue(from.date());
+    q.addBindValue(date);
+    q.addBindValue(date);
+    q.addBindValue(timeValue(from.time()));
+    if (!execPrepared(q, tr("cannot be read")) || !q.next())
+        return 0.0;
+    return q.value(0).toDouble();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "trip/FillUp.h"
 #include "trip/TripLogFilter.h"
 #include "trip/TripRecord.h"
 #include "trip/TripRecordSink.h"
@@ -61,7 +62,10 @@ class TripLog : public QObject, public TripRecordSink
     Q_OBJECT
 
 public:
-    static constexpr int kSchemaVersion = 1;
+    // Schema 2 added the FillUps table; a log of schema 1 is upgraded in place when it is
+    // opened for writing (its trips untouched), and read as it is otherwise.
+    static constexpr int kSchemaVersion = 2;
+    static constexpr int kOldestSchemaVersion = 1;
     // How long a write waits for a lock another program holds before it fails.
     static constexpr int kBusyTimeoutMs = 20;
     static QString defaultFileName() { return QStringLiteral("Tachora.cds"); }
@@ -102,6 +106,15 @@ public:
     bool remove(const QList<qint64>& ids);
     // "Очистить таблицу": removes every record at once.
     bool clear();
+
+    // Fill-ups (FillUp). A failed write is reported; the id of the new row, or nothing.
+    std::optional<qint64> appendFillUp(const FillUp& fillUp);
+    bool updateFillUp(const FillUp& fillUp);
+    // Newest first; none where the log has no fill-up table (a log of schema 1 read as it is).
+    QList<FillUp> fillUps() const;
+    std::optional<FillUp> latestFillUp() const;
+    // The litres of the trips that started at from or later.
+    double fuelSince(const QDateTime& from) const;
 
     // The records that pass the filter, in index order.
     QList<TripLogEntry> records(const TripLogFilter& filter = {}) const;
@@ -168,9 +181,12 @@ private:
     State ready();
     bool openConnection(Access access);
     void closeConnection();
-    Check checkFile(QString* problem);
+    Check checkFile(QString* problem, qint64* version = nullptr);
     bool prepareConnection();
     bool createSchema();
+    bool upgrade(qint64 version);
+    bool hasFillUps() const;
+    QList<FillUp> selectFillUps(const QString& tail) const;
     bool setAside(const QString& problem);
     bool ensureWritable();
     bool replaceVanished();

@@ -89,8 +89,8 @@ MainWindow::MainWindow(TachoraApp& app, QWidget* parent)
     m_pages->addWidget(new SensorsPage(*m_binder, m_app.connection().troubleCodes(), m_pages));
     m_pages->addWidget(new StatisticsPage(m_app, *m_binder, m_pages));
     m_pages->addWidget(new SettingsPage(m_app, *m_binder, m_pages));
-    m_pages->addWidget(
-        new FuelPage(m_app.display(), m_app.trip().accounting(), *m_binder, m_pages));
+    m_pages->addWidget(new FuelPage(m_app.display(), m_app.trip().accounting(), m_app.calibration(),
+                                    *m_binder, m_pages));
     m_binder->bindPage(m_pages, DisplayId::sPageControl1);
 
     m_scaler = new LayoutScaler(*this, *m_panelMain, [this] { realign(); }, this);

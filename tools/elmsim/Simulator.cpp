@@ -71,8 +71,8 @@ std::optional<int> parseMs(std::string_view text)
 
 Simulator::Simulator(Options options)
     : m_options(std::move(options)), m_scenario(m_options.scenario, m_options.seed),
-      m_interpreter(m_options.secondEcu, m_options.seed), m_output(kOutputLimit),
-      m_pty(m_options.linkPath), m_started(Clock::now()),
+      m_fuel(m_options.fuelErrorPercent), m_interpreter(m_options.secondEcu, m_options.seed),
+      m_output(kOutputLimit), m_pty(m_options.linkPath), m_started(Clock::now()),
       m_latency(std::chrono::milliseconds(m_options.latencyMs))
 {
     m_interpreter.setCarProtocol(m_options.carProtocol);
@@ -157,9 +157,9 @@ int Simulator::run()
         timespec timeout{};
         timespec* timeoutPtr = nullptr;
         if (const auto wake = nextWake()) {
-            const auto wait = std::max(std::chrono::nanoseconds::zero(),
-                                       std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                           *wake - Clock::now()));
+            const auto wait = std::max(
+                std::chrono::nanoseconds::zero(),
+                std::chrono::duration_cast<std::chrono::nanoseconds>(*wake - Clock::now()));
             timeout.tv_sec = static_cast<time_t>(wait.count() / 1'000'000'000);
             timeout.tv_nsec = static_cast<long>(wait.count() % 1'000'000'000);
             timeoutPtr = &timeout;
@@ -242,8 +242,7 @@ void Simulator::lineReceived(Clock::time_point complete)
         replayLine(complete);
         return;
     }
-    const double seconds =
-        std::chrono::duration<double>(Clock::now() - m_started).count() * m_options.timeScale;
+    const double seconds = scenarioSeconds();
     ElmInterpreter::Reply reply = m_interpreter.handle(m_line, m_scenario.at(seconds));
 
     m_output.push(std::move(reply.echo), complete);
@@ -352,8 +351,15 @@ void Simulator::control(const std::string& line)
     if (command == "quit" && words.size() == 1) {
         say("OK quit");
         m_quit = true;
+    } else if (command == "fuel" && words.size() == 1) {
+        char litres[64];
+        scenarioSeconds();
+        std::snprintf(litres, sizeof litres, "%.9f", m_fuel.litres());
+        say(std::string("OK fuel ") + litres);
     } else if (command == "set" && words.size() == 3) {
         const std::string key = lower(words[1]);
+        // What burnt before the change burnt at the readings of then.
+        scenarioSeconds();
         const std::string error = m_scenario.pin(key, words[2]);
         say(error.empty() ? "OK set " + key + ' ' + words[2] : "ERR " + error);
     } else if (command == "fault" && (words.size() == 2 || words.size() == 3)) {
@@ -395,8 +401,16 @@ void Simulator::control(const std::string& line)
     } else {
         say("ERR unknown command '" + line +
             "' (set KEY VALUE, fault NAME [COUNT], dtc [KIND] [ecu2] [CODE..], hangup MS, "
-            "latency MS, quit)");
+            "latency MS, fuel, quit)");
     }
+}
+
+double Simulator::scenarioSeconds()
+{
+    const double seconds =
+        std::chrono::duration<double>(Clock::now() - m_started).count() * m_options.timeScale;
+    m_fuel.advanceTo(m_scenario, seconds, m_options.timeScale);
+    return seconds;
 }
 
 void Simulator::discardStaleOutput()

@@ -2,6 +2,7 @@
 
 #include "DriveScenario.h"
 #include "ElmInterpreter.h"
+#include "FuelMeter.h"
 #include "OutputQueue.h"
 #include "PseudoTerminal.h"
 #include "ReportChannel.h"
@@ -37,6 +38,8 @@ public:
         std::string replayPath;
         // Answer a replay at once instead of at the recorded pace.
         bool replayFast = false;
+        // How much more fuel the engine burns than the trip computer's model assumes.
+        double fuelErrorPercent = 0;
     };
 
     explicit Simulator(Options options);
@@ -60,12 +63,15 @@ private:
     void control(const std::string& line);
     void say(const std::string& line);
     void discardStaleOutput();
+    // The scenario's time now; the fuel meter burns up to it.
+    double scenarioSeconds();
     void hangUp(int ms);
     void reopen();
     std::optional<Clock::time_point> nextWake() const;
 
     Options m_options;
     DriveScenario m_scenario;
+    FuelMeter m_fuel;
     ElmInterpreter m_interpreter;
     OutputQueue m_output;
     PseudoTerminal m_pty;

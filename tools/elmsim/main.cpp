@@ -37,6 +37,8 @@ Options:
                        request after the last recorded answer, which goes unanswered
                        (the scenario, --fixed, "set", "fault" and "dtc" do not apply)
   --fast               with --replay: answer at once instead of at the recorded pace
+  --fuel-error P       the engine burns P % more fuel (negative: less) than the trip
+                       computer's model takes its air flow to burn; see "fuel"
   --help               this text
 
 Commands on stdin, one a line, each acknowledged with "OK ..." or "ERR ...":
@@ -53,6 +55,8 @@ Commands on stdin, one a line, each acknowledged with "OK ..." or "ERR ...":
   hangup MS            the device disappears; after MS ms a new one appears and
                        "PATH <device>" is printed
   latency MS           delay before each answer
+  fuel                 "OK fuel LITRES": the fuel the engine really burnt since the start,
+                       in real time (with --fuel-error), for comparing with the program's
   quit                 end the program (so do SIGTERM and SIGINT; end of stdin does not)
 )";
 
@@ -144,6 +148,11 @@ int main(int argc, char** argv)
             options.logRequests = true;
         } else if (option == "--replay") {
             options.replayPath = takeValue();
+        } else if (option == "--fuel-error") {
+            options.fuelErrorPercent = number<double>(option, takeValue());
+            if (!std::isfinite(options.fuelErrorPercent) || options.fuelErrorPercent <= -100 ||
+                options.fuelErrorPercent > 100)
+                usageError("--fuel-error must be above -100 and at most 100");
         } else if (option == "--fast") {
             options.replayFast = true;
         } else {

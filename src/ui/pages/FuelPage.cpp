@@ -1,6 +1,7 @@
 #include "ui/pages/FuelPage.h"
 
 #include "display/DisplayState.h"
+#include "trip/FillUpCalibration.h"
 #include "trip/TripAccounting.h"
 #include "ui/Dashboard.h"
 #include "ui/DisplayBinder.h"
@@ -11,8 +12,16 @@
 
 using namespace Dashboard;
 
-FuelPage::FuelPage(DisplayState& display, TripAccounting& tank, DisplayBinder& binder,
-                   QWidget* parent)
+namespace {
+
+// The calibration's row in the free strip under the range card.
+constexpr int kCalibrationTop = 330;
+constexpr int kStatusTop = 364;
+
+} // namespace
+
+FuelPage::FuelPage(DisplayState& display, TripAccounting& tank, FillUpCalibration& calibration,
+                   DisplayBinder& binder, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("sTabSheet5"));
@@ -72,4 +81,44 @@ FuelPage::FuelPage(DisplayState& display, TripAccounting& tank, DisplayBinder& b
     binder.bindText(
         label(this, 526, 255, QString(), verdana(32), Qt::white, cardColor(), "Label43"),
         DisplayId::Label43);
+
+    // The fill-up calibration: hidden until the tank is filled full.
+    QLabel* pumpCaption = label(this, 129, kCalibrationTop + 4, tr("Колонка, л"), verdana(14),
+                                Qt::white, Qt::black, "LabelPumpLitres");
+    auto* pump = new QLineEdit(this);
+    pump->setObjectName(QStringLiteral("EditPumpLitres"));
+    pump->setFont(verdana(16));
+    pump->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // An editor the user types into: on the cards' colour, where the tank's is black.
+    QPalette pumpPalette = pal;
+    pumpPalette.setColor(QPalette::Base, cardColor());
+    pump->setPalette(pumpPalette);
+    pump->setGeometry(240, kCalibrationTop, 80, 28);
+    auto* store = new FlatButton(tr("Записать"), verdana(14, true), this);
+    store->setObjectName(QStringLiteral("ButtonPumpLitres"));
+    store->setGeometry(326, kCalibrationTop, 110, 28);
+    auto* apply = new FlatButton(QString(), verdana(12, true), this);
+    apply->setObjectName(QStringLiteral("ButtonApplyCalibration"));
+    apply->setGeometry(440, kCalibrationTop, 340, 28);
+    QLabel* status = label(this, 129, kStatusTop, QString(), verdana(12), Qt::white, Qt::black,
+                           "LabelCalibration");
+    status->setGeometry(129, kStatusTop, 640, 20);
+
+    const auto enter = [pump, &calibration] { calibration.enterPumpLitres(pump->text()); };
+    connect(store, &FlatButton::clicked, this, enter);
+    connect(pump, &QLineEdit::returnPressed, this, enter);
+    connect(apply, &FlatButton::clicked, this, [&calibration] { calibration.apply(); });
+    const auto follow = [=, &calibration] {
+        const FillUpCalibration::Step step = calibration.step();
+        const bool shown = step != FillUpCalibration::Step::Idle;
+        for (QWidget* w : {static_cast<QWidget*>(pumpCaption), static_cast<QWidget*>(pump),
+                           static_cast<QWidget*>(store), static_cast<QWidget*>(status)})
+            w->setVisible(shown);
+        status->setText(calibration.status());
+        status->adjustSize(); // a label fits its text, as after every scaling
+        apply->setText(calibration.offer());
+        apply->setVisible(step == FillUpCalibration::Step::Offered);
+    };
+    connect(&calibration, &FillUpCalibration::changed, this, follow);
+    follow();
 }

@@ -1,0 +1,166 @@
+#include "settings/ExtraSettingsFile.h"
+
+#include "common/NumberFormat.h"
+#include "common/Win1251.h"
+#include "settings/ExtraSettings.h"
+#include "settings/WholeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QLatin1String kFuelGroup{"Fuel"};
+const QLatin1String kLinkGroup{"Link"};
+const QLatin1String kMafFuelFactor{"MafFuelFactor"};
+const QLatin1String kMultiPidOnCan{"MultiPidOnCan"};
+
+QString factorText(double factor)
+{
+    return NumberFormat::fixed(factor, ExtraSettings::kMafFuelFactorDecimals);
+}
+
+// Sets one preference from its text; the problem when it does not take, else empty.
+QString apply(const QString& group, const QString& key, const QString& value,
+              ExtraSettings& settings)
+{
+    if (group == kFuelGroup && key == kMafFuelFactor) {
+        const auto factor = NumberFormat::tryParseDecimal(value);
+        if (!factor)
+            return ExtraSettingsFile::tr("%1 '%2' is not a number").arg(key, value);
+        if (!settings.setMafFuelFactor(*factor))
+            return ExtraSettingsFile::tr("%1 %2 is outside %3 to %4")
+                .arg(key, value, NumberFormat::fixed(ExtraSettings::kMinMafFuelFactor, 2),
+                     NumberFormat::fixed(ExtraSettings::kMaxMafFuelFactor, 2));
+        return {};
+    }
+    if (group == kLinkGroup && key == kMultiPidOnCan) {
+        const QString word = value.toLower();
+        if (word == QLatin1String("true") || word == QLatin1String("1"))
+            settings.setMultiPidOnCan(true);
+        else if (word == QLatin1String("false") || word == QLatin1String("0"))
+            settings.setMultiPidOnCan(false);
+        else
+            return ExtraSettingsFile::tr("%1 '%2' is neither true nor false").arg(key, value);
+        return {};
+    }
+    return ExtraSettingsFile::tr("[%1] %2 is no preference of this program").arg(group, key);
+}
+
+} // namespace
+
+ExtraSettingsFile::ExtraSettingsFile(const QString& directory) : m_directory(directory) {}
+
+QString ExtraSettingsFile::filePath() const
+{
+    return QDir(m_directory).filePath(kFileName);
+}
+
+QStringList ExtraSettingsFile::read(const QByteArray& bytes, ExtraSettings& settings)
+{
+    QStringList problems;
+    const auto problem = [&problems](int line, const QString& text) {
+        problems << tr("line %1: %2").arg(line).arg(text);
+    };
+    QString group;
+    // Lines end at LF, CR LF or a lone CR.
+    QString text = Win1251::decode(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int number = int(i) + 1;
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            if (!line.endsWith(u']') || line.size() < 3) {
+                problem(number, tr("'%1' is no group heading").arg(line));
+                group.clear();
+            } else {
+                group = line.mid(1, line.size() - 2).trimmed();
+            }
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0) {
+            problem(number, tr("'%1' is no key=value line").arg(line));
+            continue;
+        }
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (const QString why = apply(group, key, value, settings); !why.isEmpty())
+            problem(number, why);
+    }
+    return problems;
+}
+
+QString ExtraSettingsFile::load(ExtraSettings& settings)
+{
+    settings = ExtraSettings();
+    m_damaged = false;
+    QFile file(filePath());
+    if (!file.exists())
+        return {};
+    QStringList problems;
+    if (!file.open(QIODevice::ReadOnly)) {
+        problems << tr("it cannot be read (%1)").arg(file.errorString());
+    } else {
+        const QByteArray bytes = file.read(kMaxBytes + 1);
+        if (file.error() != QFileDevice::NoError)
+            problems << tr("it cannot be read (%1)").arg(file.errorString());
+        else if (bytes.size() > kMaxBytes)
+            problems << tr("it is longer than %1 bytes").arg(kMaxBytes);
+        else
+            problems = read(bytes, settings);
+    }
+    if (problems.isEmpty())
+        return {};
+    m_damaged = true;
+    return tr("Extra preferences %1: %2. The defaults stand for what is wrong; the file is left "
+              "as it is and set aside under a new name before the preferences are saved again.")
+        .arg(kFileName, problems.join(QStringLiteral("; ")));
+}
+
+QByteArray ExtraSettingsFile::contents(const ExtraSettings& settings)
+{
+    const QString line = QStringLiteral("%1=%2");
+    const QString group = QStringLiteral("[%1]");
+    return Win1251::encodeLines({
+        group.arg(kFuelGroup),
+        line.arg(kMafFuelFactor, factorText(settings.mafFuelFactor())),
+        QString(),
+        group.arg(kLinkGroup),
+        line.arg(kMultiPidOnCan,
+                 settings.multiPidOnCan() ? QStringLiteral("true") : QStringLiteral("false")),
+    });
+}
+
+Result<QString> ExtraSettingsFile::setAside()
+{
+    const QString base = filePath() + QStringLiteral(".damaged");
+    QString kept = base;
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = base + QStringLiteral("-%1").arg(n);
+    if (QFileInfo::exists(filePath()) && !QFile::rename(filePath(), kept))
+        return Failure(tr("Extra preferences %1: the damaged file could not be set aside as %2, "
+                          "so the preferences were not saved.")
+                           .arg(kFileName, QFileInfo(kept).fileName()));
+    m_damaged = false;
+    return tr("The damaged extra preferences file was kept as %1.").arg(QFileInfo(kept).fileName());
+}
+
+Result<QString> ExtraSettingsFile::save(const ExtraSettings& settings)
+{
+    QString notice;
+    if (m_damaged) {
+        const Result<QString> aside = setAside();
+        if (!aside)
+            return aside;
+        notice = *aside;
+    }
+    if (const QString why = WholeFile::write(filePath(), contents(settings)); !why.isEmpty())
+        return Failure(tr("Extra preferences %1 cannot be written: %2").arg(kFileName, why));
+    return notice;
+}

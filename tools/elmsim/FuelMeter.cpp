@@ -1,0 +1,19 @@
+#include "FuelMeter.h"
+
+#include <algorithm>
+
+double FuelMeter::modelFuelFlowMlPerHour(const Readings& readings)
+{
+    return (1 + (readings.intakeC - 20) * 0.001) * 10 * 3600 * readings.mafGs / 122.22;
+}
+
+void FuelMeter::advanceTo(const DriveScenario& scenario, double seconds, double timeScale)
+{
+    while (m_seconds < seconds) {
+        const double step = std::min(kStepSeconds, seconds - m_seconds);
+        // The flow in the middle of the step.
+        const double flow = modelFuelFlowMlPerHour(scenario.at(m_seconds + step / 2)) * m_factor;
+        m_litres += flow / 1000 / 3600 * step / timeScale;
+        m_seconds += step;
+    }
+}
