@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -48,8 +49,14 @@ struct Drive
                  .with("MapMaf", "MAP")
                  .writeTo(work.path()))
             return false;
+        // The option is switched as a user does: in the extra preferences file.
+        if (multiPid) {
+            QFile extra(work.filePath(QStringLiteral("Tachora.ext.ini")));
+            if (!extra.open(QIODevice::WriteOnly) ||
+                extra.write("[Link]\nMultiPidOnCan=true\n") < 0 || !extra.flush())
+                return false;
+        }
         app = std::make_unique<TachoraApp>(clock, TachoraApp::Paths{work.path(), runtime.path()});
-        app->connection().setMultiPidOnCan(multiPid);
         return app->formCreate({QStringLiteral("test")}) == TachoraApp::StartResult::Running;
     }
 

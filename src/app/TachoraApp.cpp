@@ -238,6 +238,8 @@ void TachoraApp::readSettings()
         m_errors->report(problem);
     if (const QString problem = m_extraSettingsFile->load(*m_extraSettings); !problem.isEmpty())
         m_errors->report(problem);
+    // Read by the link each time polling begins.
+    m_connection->setMultiPidOnCan(m_extraSettings->multiPidOnCan());
 }
 
 void TachoraApp::saveExtraSettings()
