@@ -13,7 +13,7 @@ PACKAGES=(
     qt6-translations-l10n
     xvfb xauth imagemagick fonts-dejavu-core fonts-liberation dbus-daemon dbus-bin
     clang-14 libclang-rt-14-dev sqlite3 tzdata
-    lintian desktop-file-utils
+    lintian desktop-file-utils clang-format-14
 )
 
 missing_packages() {
@@ -40,8 +40,12 @@ install_missing() {
 }
 
 configure_and_build() {
-    if [ ! -f "$BUILD/build.ninja" ]; then
-        cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # TACHORA_WARNINGS_AS_ERRORS=ON (as .ci/run sets it) makes every warning fail the build.
+    local werror=${TACHORA_WARNINGS_AS_ERRORS:-OFF}
+    if [ ! -f "$BUILD/build.ninja" ] \
+        || ! grep -q "^TACHORA_WARNINGS_AS_ERRORS:BOOL=$werror\$" "$BUILD/CMakeCache.txt" 2>/dev/null; then
+        cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DTACHORA_WARNINGS_AS_ERRORS="$werror"
     fi
     cmake --build "$BUILD" --parallel "$(nproc)"
 }
