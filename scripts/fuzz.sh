@@ -3,13 +3,14 @@
 # sanitizers on) into build-fuzz/ and runs each for the given number of seconds.
 #   scripts/fuzz.sh [SECONDS]        default 60
 set -euo pipefail
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/setup.sh"
 SECONDS_EACH=${1:-60}
 BUILD="$ROOT/build-fuzz"
 
 if [ ! -f "$BUILD/build.ninja" ]; then
     CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$BUILD" -G Ninja \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTACHORA_LIBFUZZER=ON > "$BUILD.configure.log" 2>&1 \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTACHORA_LIBFUZZER=ON \
+        -DCMAKE_CXX_COMPILER_LAUNCHER="$(compiler_launcher)" > "$BUILD.configure.log" 2>&1 \
         || { cat "$BUILD.configure.log"; exit 1; }
 fi
 TARGETS=(fuzz_link fuzz_host_records fuzz_settings)
