@@ -13,7 +13,7 @@ PACKAGES=(
     qt6-translations-l10n
     xvfb xauth imagemagick fonts-dejavu-core fonts-liberation dbus-daemon dbus-bin
     clang-14 libclang-rt-14-dev sqlite3 tzdata
-    lintian desktop-file-utils
+    lintian desktop-file-utils clang-format-14 ccache
 )
 
 missing_packages() {
@@ -39,9 +39,23 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 }
 
+# The compiler launcher: ccache keyed on paths relative to the tree, so a fresh clone of the
+# same sources on this machine builds from the cache. (The working directory is left out of
+# the key; debug information then names the first clone's build directory.)
+compiler_launcher() {
+    if command -v ccache >/dev/null; then
+        printf '%s' "$(command -v env);CCACHE_BASEDIR=$ROOT;CCACHE_NOHASHDIR=true;$(command -v ccache)"
+    fi
+}
+
 configure_and_build() {
-    if [ ! -f "$BUILD/build.ninja" ]; then
-        cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # TACHORA_WARNINGS_AS_ERRORS=ON (as .ci/run sets it) makes every warning fail the build.
+    local werror=${TACHORA_WARNINGS_AS_ERRORS:-OFF}
+    if [ ! -f "$BUILD/build.ninja" ] \
+        || ! grep -q "^TACHORA_WARNINGS_AS_ERRORS:BOOL=$werror\$" "$BUILD/CMakeCache.txt" 2>/dev/null; then
+        cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DTACHORA_WARNINGS_AS_ERRORS="$werror" \
+            -DCMAKE_CXX_COMPILER_LAUNCHER="$(compiler_launcher)"
     fi
     cmake --build "$BUILD" --parallel "$(nproc)"
 }
