@@ -20,7 +20,6 @@
 
 namespace {
 
-
 struct Instrument
 {
     const char* name;

@@ -13,21 +13,19 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <cstdio>
 #include <ctime>
 #include <memory>
-#include <utility>
 #include <sys/resource.h>
+#include <utility>
 
 namespace {
-
-
 
 struct RunFigures
 {
@@ -130,10 +128,10 @@ double handlingMicrosPerAnswer(int answers)
     SystemClock clock;
     TachoraApp app(clock, {work.path(), runtime.path()}, std::move(device));
     app.formCreate({});
-    adapter->deliver();                 // banner
-    app.connection().TimerIniTimer();   // AT DP
+    adapter->deliver();               // banner
+    app.connection().TimerIniTimer(); // AT DP
     adapter->deliver();
-    app.connection().TimerIniTimer();   // probe
+    app.connection().TimerIniTimer(); // probe
     adapter->deliver();
     if (app.connection().linkState() != LinkState::Polling)
         return -1;
@@ -170,8 +168,8 @@ int main(int argc, char* argv[])
     }
     if (!pacedOnly)
         std::printf("zero latency: %.0f exchanges/s, %.1f us CPU per handled answer "
-                "(the whole process: serial port, framing, dispatch, display state)\n",
-                fast.exchangesPerSecond, fast.cpuMicrosPerAnswer);
+                    "(the whole process: serial port, framing, dispatch, display state)\n",
+                    fast.exchangesPerSecond, fast.cpuMicrosPerAnswer);
 
     RunFigures paced;
     if (!runOnce(simulator, pins + QStringList{QStringLiteral("--baud"), QStringLiteral("38400")},

@@ -88,10 +88,9 @@ int main(int argc, char* argv[])
 
     for (const int latency : {0, 20}) {
         for (const int baud : {38400, 115200}) {
-            const QStringList args = pins + QStringList{QStringLiteral("--baud"),
-                                                        QString::number(baud),
-                                                        QStringLiteral("--latency"),
-                                                        QString::number(latency)};
+            const QStringList args =
+                pins + QStringList{QStringLiteral("--baud"), QString::number(baud),
+                                   QStringLiteral("--latency"), QString::number(latency)};
             Figures one, several;
             if (!run(simulator, args, false, seconds, &one) ||
                 !run(simulator, args, true, seconds, &several)) {
@@ -99,8 +98,8 @@ int main(int argc, char* argv[])
                 return 1;
             }
             const double line = baud / 10.0; // bytes per second
-            for (const auto& [name, f] :
-                 {std::pair{"one PID a request", one}, std::pair{"several PIDs a request", several}}) {
+            for (const auto& [name, f] : {std::pair{"one PID a request", one},
+                                          std::pair{"several PIDs a request", several}}) {
                 const double wireLimit = line / f.bytesPerPass;
                 std::printf("%6d baud, latency %2d ms, %-22s: %6.1f readings/s of each of engine "
                             "speed, speed, load (%6.1f exchanges/s), %5.1f bytes a pass, wire "

@@ -26,8 +26,6 @@
 
 namespace {
 
-
-
 void measure(TachoraApp& app, MainWindow& window, QSize size, double seconds)
 {
     window.resize(size);
@@ -72,7 +70,8 @@ void measure(TachoraApp& app, MainWindow& window, QSize size, double seconds)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
     const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 5.0;
     QTemporaryDir work, runtime;

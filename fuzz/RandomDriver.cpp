@@ -16,13 +16,17 @@ int main(int argc, char** argv)
     std::mt19937 rng(seed);
     // Biased towards what the adapter sends, so that inputs reach the decoders.
     static const char* const kPieces[] = {
-        "01 0C", "41 0C ", "61 0D ", "41 0B ", "41 10 ", "41 0F ", "41 05 ", "at rv", "12.6V",
-        "ELM327 v1.5", "AT DP", "AT SP", "41 00 ", "7F ", "BUS INIT: ", "OK", "ERROR", "NO DATA",
-        "STOPPED", "UNABLE TO CONNECT", "RESET", "SEARCHING...", "\r", "\n", ">", " 1", "1A F8 "};
+        "01 0C",  "41 0C ",       "61 0D ",  "41 0B ",  "41 10 ",
+        "41 0F ", "41 05 ",       "at rv",   "12.6V",   "ELM327 v1.5",
+        "AT DP",  "AT SP",        "41 00 ",  "7F ",     "BUS INIT: ",
+        "OK",     "ERROR",        "NO DATA", "STOPPED", "UNABLE TO CONNECT",
+        "RESET",  "SEARCHING...", "\r",      "\n",      ">",
+        " 1",     "1A F8 "};
     const auto start = std::chrono::steady_clock::now();
     unsigned long runs = 0;
     std::vector<uint8_t> input;
-    while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds) {
+    while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() <
+           seconds) {
         input.clear();
         input.push_back(uint8_t(rng()));
         const int batches = int(rng() % 12);

@@ -1,8 +1,8 @@
 #include "LinkHarness.h"
 
 #include "common/ErrorReporter.h"
-#include "display/DisplayState.h"
 #include "common/PortSetting.h"
+#include "display/DisplayState.h"
 #include "link/AdapterConnection.h"
 #include "link/AnswerFraming.h"
 #include "link/PidPoller.h"
@@ -123,12 +123,13 @@ void runLinkInput(const uint8_t* data, size_t size)
         }
     }
     // A well-formed exchange afterwards is still handled.
-    h.device.receive(QByteArray(">")); // closes whatever was left unfinished
+    h.device.receive(QByteArray(">"));         // closes whatever was left unfinished
     h.connection.troubleCodes().pollingLeft(); // so does a read of trouble codes
     h.connection.setLinkState(LinkState::Polling);
     h.device.receive(QByteArray("01 0D\r41 0D 3C \r\r>"));
-    if (h.display.text(DisplayId::LabelSpeed) != QString::number(int(h.settings.kSpeed().value() * 60 + 0.5))
-        && !h.settings.fastPulling()) {
+    if (h.display.text(DisplayId::LabelSpeed) !=
+            QString::number(int(h.settings.kSpeed().value() * 60 + 0.5)) &&
+        !h.settings.fastPulling()) {
         std::fprintf(stderr, "a well-formed speed answer was not decoded: %s\n",
                      qPrintable(h.display.text(DisplayId::LabelSpeed)));
         std::abort();

@@ -59,8 +59,8 @@ std::optional<int> runWithoutWindow(const CommandLine& options, int argc, char* 
     }
     // The menu entry passes --data-dir: the per-user data directory instead of the current
     // one, which a menu start does not choose. Entered before the window or the export.
-    if (options.dataDir() && options.action() != CommandLine::Action::Help
-        && options.action() != CommandLine::Action::Version) {
+    if (options.dataDir() && options.action() != CommandLine::Action::Help &&
+        options.action() != CommandLine::Action::Version) {
         const QString dataDir = DataDir::path();
         QString dataError = DataDir::ensure(dataDir).error();
         if (dataError.isEmpty() && !QDir::setCurrent(dataDir))

@@ -23,16 +23,21 @@ private Q_SLOTS:
                 out << QString::fromLatin1(n);
             return out;
         };
-        QTest::newRow("Image7Click") << Place::Main << 0 << l({"Image12", "Image3", "Image4", "Image5", "Image6"})
-                                     << l({"Image7", "Image8", "Image9", "Image10", "Image11"});
-        QTest::newRow("Image6Click") << Place::Statistics << 2 << l({"Image11", "Image3", "Image4", "Image5", "Image7"})
-                                     << l({"Image6", "Image8", "Image9", "Image10", "Image12"});
-        QTest::newRow("Image5Click") << Place::Sensors << 1 << l({"Image10", "Image3", "Image4", "Image6", "Image7"})
-                                     << l({"Image5", "Image8", "Image9", "Image11", "Image12"});
-        QTest::newRow("Image4Click") << Place::Fuel << 4 << l({"Image9", "Image3", "Image5", "Image6", "Image7"})
-                                     << l({"Image4", "Image8", "Image10", "Image11", "Image12"});
-        QTest::newRow("Image3Click") << Place::Settings << 3 << l({"Image8", "Image4", "Image5", "Image6", "Image7"})
-                                     << l({"Image3", "Image9", "Image10", "Image11", "Image12"});
+        QTest::newRow("Image7Click")
+            << Place::Main << 0 << l({"Image12", "Image3", "Image4", "Image5", "Image6"})
+            << l({"Image7", "Image8", "Image9", "Image10", "Image11"});
+        QTest::newRow("Image6Click")
+            << Place::Statistics << 2 << l({"Image11", "Image3", "Image4", "Image5", "Image7"})
+            << l({"Image6", "Image8", "Image9", "Image10", "Image12"});
+        QTest::newRow("Image5Click")
+            << Place::Sensors << 1 << l({"Image10", "Image3", "Image4", "Image6", "Image7"})
+            << l({"Image5", "Image8", "Image9", "Image11", "Image12"});
+        QTest::newRow("Image4Click")
+            << Place::Fuel << 4 << l({"Image9", "Image3", "Image5", "Image6", "Image7"})
+            << l({"Image4", "Image8", "Image10", "Image11", "Image12"});
+        QTest::newRow("Image3Click")
+            << Place::Settings << 3 << l({"Image8", "Image4", "Image5", "Image6", "Image7"})
+            << l({"Image3", "Image9", "Image10", "Image11", "Image12"});
     }
     void eachClickShowsItsPageAndHighlightsOnlyItsPlace()
     {
@@ -75,8 +80,9 @@ private Q_SLOTS:
         QTest::newRow("equal speeds") << 2000.0 << 2000.0 << QList<double>{};
         QTest::newRow("299 rpm is one step") << 1000.0 << 1299.0 << QList<double>{};
         QTest::newRow("500 rpm is two steps") << 1000.0 << 1500.0 << QList<double>{1250.0, 1500.0};
-        QTest::newRow("the dial clamps") << 6000.0 << 8000.0
-                                         << QList<double>{6200, 6400, 6600, 6800, 7000, 7000, 7000, 7000, 7000, 7000};
+        QTest::newRow("the dial clamps")
+            << 6000.0 << 8000.0
+            << QList<double>{6200, 6400, 6600, 6800, 7000, 7000, 7000, 7000, 7000, 7000};
     }
     void theNeedleStepsTowardsTheNewSpeed()
     {
@@ -106,7 +112,7 @@ private Q_SLOTS:
         NeedleAnimation needle(d);
         needle.start(800, 3000);
         needle.step();
-        needle.step(); // the needle stands at 1200
+        needle.step();            // the needle stands at 1200
         needle.start(3000, 2000); // 5 steps from 3000, not from 1200
         needle.step();
         QCOMPARE(d.value(DisplayId::GaugeRPM), 2800.0);

@@ -56,8 +56,8 @@ struct Program
     bool terminate(int signalNumber = SIGTERM)
     {
         ::kill(static_cast<pid_t>(process.processId()), signalNumber);
-        return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
-               && process.exitCode() == 0;
+        return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
     }
 
     QByteArrayList traceTexts() const { return TraceFile::onlyOneIn(work.path()).texts(); }
@@ -117,8 +117,9 @@ private Q_SLOTS:
         hostmon.start(buildDir() + QStringLiteral("/hostmon"), {QStringLiteral("--json")});
         QVERIFY(hostmon.waitForStarted(5000));
         // 90 km/h with 200 g/s of air at 20 °C: 58.9 l/h, 65.46 l/100 km.
-        QVERIFY(p.start({QStringLiteral("--fixed"), QStringLiteral("rpm=2500,speed=90,maf=200,iat=20")},
-                        {QStringLiteral("test")}));
+        QVERIFY(
+            p.start({QStringLiteral("--fixed"), QStringLiteral("rpm=2500,speed=90,maf=200,iat=20")},
+                    {QStringLiteral("test")}));
         // Polling shows in the trace as answers in state 4; give the trip some fuel.
         QTRY_VERIFY_WITH_TIMEOUT(p.sim.count(QStringLiteral("01 10")) > 50, 20000);
         QTest::qWait(2000);
@@ -132,8 +133,8 @@ private Q_SLOTS:
             const QJsonObject record = QJsonDocument::fromJson(line).object();
             lastShown.insert(record.value(QStringLiteral("dwData")).toInt(),
                              record.value(QStringLiteral("value")).toString());
-            if (record.value(QStringLiteral("dwData")).toInt() == 1
-                && record.value(QStringLiteral("value")).toString() == QStringLiteral("90")) {
+            if (record.value(QStringLiteral("dwData")).toInt() == 1 &&
+                record.value(QStringLiteral("value")).toString() == QStringLiteral("90")) {
                 QCOMPARE(record.value(QStringLiteral("caption")).toString(),
                          QString::fromUtf8("скорость,км/ч"));
                 QCOMPARE(record.value(QStringLiteral("cbData")).toInt(), 44);
@@ -146,7 +147,8 @@ private Q_SLOTS:
         QCOMPARE(lastShown.value(kMaxSpeedChannel), QStringLiteral("90"));
 
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e"));
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e"));
             db.setDatabaseName(p.work.filePath(QStringLiteral("Tachora.cds")));
             QVERIFY(db.open());
             QSqlQuery q(db);
@@ -177,7 +179,8 @@ private Q_SLOTS:
         QVERIFY(t.size() > 20);
         QCOMPARE(t.at(0), kStart);
         QCOMPARE(t.at(1), kOpened);
-        QVERIFY2(t.at(2).startsWith(" St:1 :atz") && t.at(2).contains("ELM327"), t.at(2).constData());
+        QVERIFY2(t.at(2).startsWith(" St:1 :atz") && t.at(2).contains("ELM327"),
+                 t.at(2).constData());
         QVERIFY(t.at(3).startsWith(" St:2 :AT DP"));
         QVERIFY(t.at(4).startsWith(" St:3 :01 00 1"));
         QVERIFY(t.at(5).startsWith(" St:4 :01 0F41 0F 3C "));
@@ -241,8 +244,9 @@ private Q_SLOTS:
     void faultsOfTheAdapterEndInPollingAgainAndNoTripIsLost()
     {
         Program p;
-        QVERIFY(p.start({QStringLiteral("--fixed"), QStringLiteral("rpm=2500,speed=90,maf=200,iat=20")},
-                        {QStringLiteral("test")}));
+        QVERIFY(
+            p.start({QStringLiteral("--fixed"), QStringLiteral("rpm=2500,speed=90,maf=200,iat=20")},
+                    {QStringLiteral("test")}));
         auto polls = [&p] { return p.sim.count(QStringLiteral("01 10")); };
         QTRY_VERIFY_WITH_TIMEOUT(polls() > 30, 20000);
         struct Fault
@@ -273,7 +277,8 @@ private Q_SLOTS:
         QVERIFY(p.terminate());
 
         // Every trip that an error ended is in the log, and so is the last one.
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("faults"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("faults"));
         db.setDatabaseName(p.work.filePath(QStringLiteral("Tachora.cds")));
         QVERIFY(db.open());
         QSqlQuery q(db);
@@ -346,7 +351,8 @@ private Q_SLOTS:
     void aSecondDriveAddsASecondRecordAndTheTankCarriesOver()
     {
         Program p;
-        QVERIFY(p.start({QStringLiteral("--fixed"), QStringLiteral("speed=50,maf=150,iat=20")}, {}));
+        QVERIFY(
+            p.start({QStringLiteral("--fixed"), QStringLiteral("speed=50,maf=150,iat=20")}, {}));
         QTRY_VERIFY_WITH_TIMEOUT(p.sim.count(QStringLiteral("01 10")) > 50, 20000);
         QTest::qWait(1500);
         QVERIFY(p.terminate());
@@ -364,7 +370,8 @@ private Q_SLOTS:
         ::kill(static_cast<pid_t>(again.processId()), SIGTERM);
         QVERIFY(again.waitForFinished(10000));
 
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e2"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e2"));
         db.setDatabaseName(p.work.filePath(QStringLiteral("Tachora.cds")));
         QVERIFY(db.open());
         QSqlQuery q(db);

@@ -41,8 +41,9 @@ using Rig = LinkRig;
 // answer.
 QByteArray adapterAnswer(const QByteArray& request)
 {
-    static const QHash<QByteArray, QByteArray> kData{
-        {"0C", "1A F8 "}, {"0D", "32 "}, {"0B", "23 "}, {"10", "01 F4 "}, {"0F", "3C "}, {"05", "7B "}};
+    static const QHash<QByteArray, QByteArray> kData{{"0C", "1A F8 "}, {"0D", "32 "},
+                                                     {"0B", "23 "},    {"10", "01 F4 "},
+                                                     {"0F", "3C "},    {"05", "7B "}};
     const QByteArray echo = request.chopped(1);
     if (echo == "at rv")
         return echo + "\r12.6V\r\r>";
@@ -95,22 +96,25 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("left");
 
         QTest::newRow("reply line, blank, two CRs, prompt")
-            << QByteArrayList{"41 0C 1A F8 \r\r>"} << QByteArrayList{"41 0C 1A F8 "} << QByteArray();
-        QTest::newRow("one answer in three batches")
-            << QByteArrayList{"01 0C\r", "41 0C 1A", " F8 \r\r>"} << QByteArrayList{"01 0C41 0C 1A F8 "}
+            << QByteArrayList{"41 0C 1A F8 \r\r>"} << QByteArrayList{"41 0C 1A F8 "}
             << QByteArray();
-        QTest::newRow("the prompt alone") << QByteArrayList{">"} << QByteArrayList{""} << QByteArray();
+        QTest::newRow("one answer in three batches")
+            << QByteArrayList{"01 0C\r", "41 0C 1A", " F8 \r\r>"}
+            << QByteArrayList{"01 0C41 0C 1A F8 "} << QByteArray();
+        QTest::newRow("the prompt alone")
+            << QByteArrayList{">"} << QByteArrayList{""} << QByteArray();
         QTest::newRow("a CR after the prompt")
             << QByteArrayList{"41 0D 32 \r>\r"} << QByteArrayList{} << QByteArray("41 0D 32 >");
         QTest::newRow("that prompt stays a character of the next answer")
-            << QByteArrayList{"41 0D 32 \r>\r", ">"} << QByteArrayList{"41 0D 32 >"} << QByteArray();
+            << QByteArrayList{"41 0D 32 \r>\r", ">"} << QByteArrayList{"41 0D 32 >"}
+            << QByteArray();
         QTest::newRow("a prompt inside a batch")
             << QByteArrayList{"AB>CD\r>"} << QByteArrayList{"AB>CD"} << QByteArray();
         QTest::newRow("control bytes dropped, 0x20 to 0xFF kept")
             << QByteArrayList{QByteArray("\x00\x1F\x20\x7F\x80\xFF\n\t>", 9)}
             << QByteArrayList{QByteArray(" \x7F\x80\xFF")} << QByteArray();
-        QTest::newRow("two answers") << QByteArrayList{"A\r>", "B\r>"} << QByteArrayList{"A", "B"}
-                                     << QByteArray();
+        QTest::newRow("two answers")
+            << QByteArrayList{"A\r>", "B\r>"} << QByteArrayList{"A", "B"} << QByteArray();
         QTest::newRow("an unfinished answer waits")
             << QByteArrayList{"41 0C 1A"} << QByteArrayList{} << QByteArray("41 0C 1A");
     }
@@ -193,8 +197,10 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray() << 0;
         QTest::newRow("nine digits") << QByteArray("123456789") << 591751049;
         QTest::newRow("eight F") << QByteArray("FFFFFFFF") << -1;
-        QTest::newRow("largest positive") << QByteArray("7FFFFFFF") << std::numeric_limits<int>::max();
-        QTest::newRow("smallest negative") << QByteArray("80000000") << std::numeric_limits<int>::min();
+        QTest::newRow("largest positive")
+            << QByteArray("7FFFFFFF") << std::numeric_limits<int>::max();
+        QTest::newRow("smallest negative")
+            << QByteArray("80000000") << std::numeric_limits<int>::min();
         QTest::newRow("bytes 00 7F 80 FF") << QByteArray("007F80FF") << 0x007F80FF;
         QTest::newRow("non-hex last") << QByteArray("1G") << 0x10;
         QTest::newRow("non-hex first") << QByteArray("G1") << 0x01;
@@ -347,7 +353,8 @@ private Q_SLOTS:
         QTest::newRow("at sp 6") << QStringLiteral("at sp 6") << QByteArray("at sp 6\rOK\r\r>")
                                  << LinkState::SetProtocol;
         QTest::newRow("01 00 answered by the ECU")
-            << QStringLiteral("01 00") << QByteArray("01 00\r41 00 BE 3F A8 13 \r\r>") << LinkState::Polling;
+            << QStringLiteral("01 00") << QByteArray("01 00\r41 00 BE 3F A8 13 \r\r>")
+            << LinkState::Polling;
     }
     void anEchoedCustomLineMovesOnOnlyWhenItHoldsAtSpInCapitalsWithTheBlank()
     {
@@ -375,29 +382,35 @@ private Q_SLOTS:
         QTest::addColumn<QByteArrayList>("writes");
         const QByteArrayList first{"01 0F\r"};
         QTest::newRow("BUS INIT OK in WaitEcu")
-            << LinkState::WaitEcu << QByteArray("01 00 1\rBUS INIT: ...OK\r\r>") << LinkState::Polling << first;
+            << LinkState::WaitEcu << QByteArray("01 00 1\rBUS INIT: ...OK\r\r>")
+            << LinkState::Polling << first;
         QTest::newRow("BUS INIT ERROR in WaitEcu")
-            << LinkState::WaitEcu << QByteArray("01 00 1\rBUS INIT: ...ERROR\r\r>") << LinkState::Reconnect
-            << QByteArrayList{};
+            << LinkState::WaitEcu << QByteArray("01 00 1\rBUS INIT: ...ERROR\r\r>")
+            << LinkState::Reconnect << QByteArrayList{};
         QTest::newRow("BUS INIT without OK")
             << LinkState::WaitEcu << QByteArray("01 00 1\rBUS INIT: ...\r\r>") << LinkState::WaitEcu
             << QByteArrayList{};
         QTest::newRow("negative response in WaitEcu")
-            << LinkState::WaitEcu << QByteArray("01 00 1\r7F 01 12 \r\r>") << LinkState::Polling << first;
+            << LinkState::WaitEcu << QByteArray("01 00 1\r7F 01 12 \r\r>") << LinkState::Polling
+            << first;
         QTest::newRow("41 00 in SetProtocol")
-            << LinkState::SetProtocol << QByteArray("41 00 BE 3F A8 13 \r\r>") << LinkState::Polling << first;
+            << LinkState::SetProtocol << QByteArray("41 00 BE 3F A8 13 \r\r>") << LinkState::Polling
+            << first;
         QTest::newRow("BUS INIT OK in SetProtocol")
-            << LinkState::SetProtocol << QByteArray("BUS INIT: ...OK\r\r>") << LinkState::Polling << first;
+            << LinkState::SetProtocol << QByteArray("BUS INIT: ...OK\r\r>") << LinkState::Polling
+            << first;
         QTest::newRow("41 00 in WaitAdapter is ignored")
-            << LinkState::WaitAdapter << QByteArray("41 00 BE 3F A8 13 \r\r>") << LinkState::WaitAdapter
-            << QByteArrayList{};
+            << LinkState::WaitAdapter << QByteArray("41 00 BE 3F A8 13 \r\r>")
+            << LinkState::WaitAdapter << QByteArrayList{};
         QTest::newRow("banner in SetProtocol is ignored")
             << LinkState::SetProtocol << QByteArray("ELM327 v1.5\r\r>") << LinkState::SetProtocol
             << QByteArrayList{};
         QTest::newRow("AT DP echo in WaitEcu is ignored")
-            << LinkState::WaitEcu << QByteArray("AT DP\rAUTO\r\r>") << LinkState::WaitEcu << QByteArrayList{};
+            << LinkState::WaitEcu << QByteArray("AT DP\rAUTO\r\r>") << LinkState::WaitEcu
+            << QByteArrayList{};
         QTest::newRow("banner in Polling stops the cycle")
-            << LinkState::Polling << QByteArray("ELM327 v1.5\r\r>") << LinkState::Polling << QByteArrayList{};
+            << LinkState::Polling << QByteArray("ELM327 v1.5\r\r>") << LinkState::Polling
+            << QByteArrayList{};
         QTest::newRow("searching, then unable to connect")
             << LinkState::WaitEcu << QByteArray("01 00 1\rSEARCHING...\rUNABLE TO CONNECT\r\r>")
             << LinkState::Reconnect << QByteArrayList{};
@@ -665,7 +678,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("duringRecovery");
         QTest::addColumn<QStringList>("calls");
         const QStringList reopen{"pollingStopped", "portOpened"};
-        QTest::newRow("back at once") << qint64(0) << QByteArray() << reopen + QStringList{"continueTrip"};
+        QTest::newRow("back at once")
+            << qint64(0) << QByteArray() << reopen + QStringList{"continueTrip"};
         QTest::newRow("back after nine minutes")
             << qint64(9 * 60000) << QByteArray() << reopen + QStringList{"continueTrip"};
         QTest::newRow("back after eleven minutes")
@@ -813,29 +827,38 @@ private Q_SLOTS:
 
         const QByteArray closed = w1251(QStringLiteral(":Порт закрыт"));
         const QByteArray opened = w1251(QStringLiteral(":Порт открыт"));
-        QTest::newRow("item COM4") << "COM4" << "9600" << false << QStringList{"/dev/ttyS3@9600"}
-                                   << quint16(4) << QString() << 9600 << LinkState::WaitAdapter << true
-                                   << QByteArrayList{closed, opened, w1251(QStringLiteral(": Порт: 4,9600"))}
-                                   << 0;
-        QTest::newRow("bare 4") << "4" << "9600" << false << QStringList{"/dev/ttyS3@9600"} << quint16(4)
+        QTest::newRow("item COM4")
+            << "COM4"
+            << "9600" << false << QStringList{"/dev/ttyS3@9600"} << quint16(4) << QString() << 9600
+            << LinkState::WaitAdapter << true
+            << QByteArrayList{closed, opened, w1251(QStringLiteral(": Порт: 4,9600"))} << 0;
+        QTest::newRow("bare 4") << "4"
+                                << "9600" << false << QStringList{"/dev/ttyS3@9600"} << quint16(4)
                                 << QString() << 9600 << LinkState::WaitAdapter << true
-                                << QByteArrayList{closed, opened, w1251(QStringLiteral(": Порт: 4,9600"))}
+                                << QByteArrayList{closed, opened,
+                                                  w1251(QStringLiteral(": Порт: 4,9600"))}
                                 << 0;
         QTest::newRow("device path")
-            << "/dev/pts/7" << "38400" << false << QStringList{"/dev/pts/7@38400"} << quint16(0)
-            << "/dev/pts/7" << 38400 << LinkState::WaitAdapter << true
-            << QByteArrayList{closed, opened, w1251(QStringLiteral(": Порт: /dev/pts/7,38400"))} << 0;
+            << "/dev/pts/7"
+            << "38400" << false << QStringList{"/dev/pts/7@38400"} << quint16(0) << "/dev/pts/7"
+            << 38400 << LinkState::WaitAdapter << true
+            << QByteArrayList{closed, opened, w1251(QStringLiteral(": Порт: /dev/pts/7,38400"))}
+            << 0;
         QTest::newRow("xCOM4 fails to convert")
-            << "xCOM4" << "9600" << false << QStringList{} << quint16(2) << QString() << 38400
+            << "xCOM4"
+            << "9600" << false << QStringList{} << quint16(2) << QString() << 38400
             << LinkState::Polling << true << QByteArrayList{} << 1;
         QTest::newRow("bad rate after a good port")
-            << "COM4" << "96OO" << false << QStringList{} << quint16(4) << QString() << 38400
+            << "COM4"
+            << "96OO" << false << QStringList{} << quint16(4) << QString() << 38400
             << LinkState::Polling << true << QByteArrayList{} << 1;
-        QTest::newRow("rate 0") << "COM4" << "0" << false << QStringList{} << quint16(4) << QString()
-                                << 38400 << LinkState::Polling << true << QByteArrayList{} << 1;
-        QTest::newRow("the reopen fails") << "COM4" << "9600" << true << QStringList{} << quint16(4)
-                                          << QString() << 9600 << LinkState::Reconnect << false
-                                          << QByteArrayList{closed} << 0;
+        QTest::newRow("rate 0") << "COM4"
+                                << "0" << false << QStringList{} << quint16(4) << QString() << 38400
+                                << LinkState::Polling << true << QByteArrayList{} << 1;
+        QTest::newRow("the reopen fails")
+            << "COM4"
+            << "9600" << true << QStringList{} << quint16(4) << QString() << 9600
+            << LinkState::Reconnect << false << QByteArrayList{closed} << 0;
     }
     void changingThePortOrRateReopensThePortOrStopsAtABadText()
     {
@@ -879,14 +902,15 @@ private Q_SLOTS:
         const bool changed = !opens.isEmpty() || failOpen;
         QCOMPARE(rig.trip.calls.contains(QStringLiteral("endTrip")), changed);
         if (!opens.isEmpty())
-            QVERIFY(rig.trip.calls.indexOf(QStringLiteral("endTrip"))
-                    < rig.trip.calls.indexOf(QStringLiteral("portOpened")));
+            QVERIFY(rig.trip.calls.indexOf(QStringLiteral("endTrip")) <
+                    rig.trip.calls.indexOf(QStringLiteral("portOpened")));
         QCOMPARE(rig.connection.timerIni().isActive(), failOpen);
         // Why the port is not open is shown while it lasts, not as a box per attempt.
         QCOMPARE(rig.errors.condition(QLatin1String(AdapterConnection::kPortCondition)),
-                 failOpen ? QStringLiteral("Cannot open serial port /dev/ttyS3: No such file or directory")
+                 failOpen ? QStringLiteral(
+                                "Cannot open serial port /dev/ttyS3: No such file or directory")
                           : QString());
-        const QList<bool> lamps = !changed ? QList<bool>{true, true, false}
+        const QList<bool> lamps = !changed   ? QList<bool>{true, true, false}
                                   : failOpen ? QList<bool>{false, false, false}
                                              : QList<bool>{true, false, false};
         QCOMPARE(rig.lamps(), lamps);
@@ -921,42 +945,48 @@ private Q_SLOTS:
         const QStringList none;
         auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
 
-        row("engine speed") << none << QByteArray("01 0C41 0C 1A F8 ") << QStringList{"LabelRPM=1726"} << none
+        row("engine speed") << none << QByteArray("01 0C41 0C 1A F8 ")
+                            << QStringList{"LabelRPM=1726"} << none
                             << QStringList{"engineSpeed=1726"} << QByteArray("at rv\r");
         row("engine speed, fast polling")
-            << QStringList{"FastPulling"} << QByteArray("01 0C 141 0C 1A F8 ") << QStringList{"LabelRPM=1726"}
-            << none << QStringList{"engineSpeed=1726"} << QByteArray("at rv\r");
+            << QStringList{"FastPulling"} << QByteArray("01 0C 141 0C 1A F8 ")
+            << QStringList{"LabelRPM=1726"} << none << QStringList{"engineSpeed=1726"}
+            << QByteArray("at rv\r");
         row("engine speed 1726.5 shows 1727")
             << none << QByteArray("01 0C41 0C 1A FA ") << QStringList{"LabelRPM=1727"} << none
             << QStringList{"engineSpeed=1726.5"} << QByteArray("at rv\r");
         row("engine speed 1727.5 shows 1728")
             << none << QByteArray("01 0C41 0C 1A FE ") << QStringList{"LabelRPM=1728"} << none
             << QStringList{"engineSpeed=1727.5"} << QByteArray("at rv\r");
-        row("engine speed FF FF") << none << QByteArray("01 0C41 0C FF FF ") << QStringList{"LabelRPM=16384"}
-                                  << none << QStringList{"engineSpeed=16383.75"} << QByteArray("at rv\r");
+        row("engine speed FF FF") << none << QByteArray("01 0C41 0C FF FF ")
+                                  << QStringList{"LabelRPM=16384"} << none
+                                  << QStringList{"engineSpeed=16383.75"} << QByteArray("at rv\r");
         row("engine speed without data bytes")
             << none << QByteArray("01 0C41 0C ") << QStringList{"LabelRPM=0"} << none
             << QStringList{"engineSpeed=0"} << QByteArray("at rv\r");
         row("engine speed from two control units")
-            << none << QByteArray("01 0C41 0C 1A F8 41 0C 00 00 ") << QStringList{"LabelRPM=1726"} << none
-            << QStringList{"engineSpeed=1726"} << QByteArray("at rv\r");
+            << none << QByteArray("01 0C41 0C 1A F8 41 0C 00 00 ") << QStringList{"LabelRPM=1726"}
+            << none << QStringList{"engineSpeed=1726"} << QByteArray("at rv\r");
         row("air flow bytes 41 0C are taken for engine speed")
             << none << QByteArray("01 1041 10 41 0C ") << QStringList{"LabelRPM=4163"} << none
             << QStringList{"engineSpeed=4163", "airFlow=0"} << QByteArray("at rv\r");
 
-        row("vehicle speed") << none << QByteArray("01 0D41 0D 32 ") << QStringList{"LabelSpeed=50"} << none
-                             << QStringList{"vehicleSpeed=50"} << QByteArray("01 0B\r");
+        row("vehicle speed") << none << QByteArray("01 0D41 0D 32 ") << QStringList{"LabelSpeed=50"}
+                             << none << QStringList{"vehicleSpeed=50"} << QByteArray("01 0B\r");
         row("vehicle speed x1.5, raw 3 halves to even")
-            << QStringList{"KSpeed=1.5"} << QByteArray("01 0D41 0D 03 ") << QStringList{"LabelSpeed=4"} << none
-            << QStringList{"vehicleSpeed=4"} << QByteArray("01 0B\r");
+            << QStringList{"KSpeed=1.5"} << QByteArray("01 0D41 0D 03 ")
+            << QStringList{"LabelSpeed=4"} << none << QStringList{"vehicleSpeed=4"}
+            << QByteArray("01 0B\r");
         row("vehicle speed x1.5, raw 5 halves to even")
-            << QStringList{"KSpeed=1.5"} << QByteArray("01 0D41 0D 05 ") << QStringList{"LabelSpeed=8"} << none
-            << QStringList{"vehicleSpeed=8"} << QByteArray("01 0B\r");
-        row("vehicle speed FF") << none << QByteArray("01 0D41 0D FF ") << QStringList{"LabelSpeed=255"}
-                                << none << QStringList{"vehicleSpeed=255"} << QByteArray("01 0B\r");
-        row("vehicle speed, MAF method") << QStringList{"MAF"} << QByteArray("01 0D41 0D 32 ")
-                                         << QStringList{"LabelSpeed=50"} << none
-                                         << QStringList{"vehicleSpeed=50"} << QByteArray("01 10\r");
+            << QStringList{"KSpeed=1.5"} << QByteArray("01 0D41 0D 05 ")
+            << QStringList{"LabelSpeed=8"} << none << QStringList{"vehicleSpeed=8"}
+            << QByteArray("01 0B\r");
+        row("vehicle speed FF") << none << QByteArray("01 0D41 0D FF ")
+                                << QStringList{"LabelSpeed=255"} << none
+                                << QStringList{"vehicleSpeed=255"} << QByteArray("01 0B\r");
+        row("vehicle speed, MAF method")
+            << QStringList{"MAF"} << QByteArray("01 0D41 0D 32 ") << QStringList{"LabelSpeed=50"}
+            << none << QStringList{"vehicleSpeed=50"} << QByteArray("01 10\r");
         row("vehicle speed, mode 21") << QStringList{"Toyota21"} << QByteArray("21 0D61 0D 32 ")
                                       << QStringList{"LabelSpeed=50"} << none
                                       << QStringList{"vehicleSpeed=50"} << QByteArray("21 0B\r");
@@ -967,60 +997,68 @@ private Q_SLOTS:
             << none << QByteArray("01 0D41 0D 3G ") << QStringList{"LabelSpeed=48"} << none
             << QStringList{"vehicleSpeed=48"} << QByteArray("01 0B\r");
 
-        row("manifold pressure") << none << QByteArray("01 0B41 0B 23 ") << QStringList{"Pressure=35"}
-                                 << QStringList{"GaugePressure=35"} << QStringList{"manifoldPressure=35"}
-                                 << QByteArray("01 0C\r");
+        row("manifold pressure") << none << QByteArray("01 0B41 0B 23 ")
+                                 << QStringList{"Pressure=35"} << QStringList{"GaugePressure=35"}
+                                 << QStringList{"manifoldPressure=35"} << QByteArray("01 0C\r");
         row("manifold pressure at PollCounter 0")
-            << QStringList{"PollCounter=0"} << QByteArray("01 0B41 0B 23 ") << QStringList{"Pressure=35"}
-            << QStringList{"GaugePressure=35"} << QStringList{"manifoldPressure=35"} << QByteArray("01 0F\r");
+            << QStringList{"PollCounter=0"} << QByteArray("01 0B41 0B 23 ")
+            << QStringList{"Pressure=35"} << QStringList{"GaugePressure=35"}
+            << QStringList{"manifoldPressure=35"} << QByteArray("01 0F\r");
         row("manifold pressure at PollCounter 15")
-            << QStringList{"PollCounter=15"} << QByteArray("01 0B41 0B 23 ") << QStringList{"Pressure=35"}
-            << QStringList{"GaugePressure=35"} << QStringList{"manifoldPressure=35"} << QByteArray("01 05\r");
+            << QStringList{"PollCounter=15"} << QByteArray("01 0B41 0B 23 ")
+            << QStringList{"Pressure=35"} << QStringList{"GaugePressure=35"}
+            << QStringList{"manifoldPressure=35"} << QByteArray("01 05\r");
         row("manifold pressure at PollCounter 30")
-            << QStringList{"PollCounter=30"} << QByteArray("01 0B41 0B 23 ") << QStringList{"Pressure=35"}
-            << QStringList{"GaugePressure=35"} << QStringList{"manifoldPressure=35"} << QByteArray("01 0C\r");
+            << QStringList{"PollCounter=30"} << QByteArray("01 0B41 0B 23 ")
+            << QStringList{"Pressure=35"} << QStringList{"GaugePressure=35"}
+            << QStringList{"manifoldPressure=35"} << QByteArray("01 0C\r");
         row("manifold pressure 80 beyond the gauge")
             << none << QByteArray("01 0B41 0B 80 ") << QStringList{"Pressure=128"}
-            << QStringList{"GaugePressure=100"} << QStringList{"manifoldPressure=128"} << QByteArray("01 0C\r");
+            << QStringList{"GaugePressure=100"} << QStringList{"manifoldPressure=128"}
+            << QByteArray("01 0C\r");
 
         row("air flow") << QStringList{"MAF"} << QByteArray("01 1041 10 01 F4 ") << none << none
                         << QStringList{"airFlow=5"} << QByteArray("01 0C\r");
         row("air flow at PollCounter 0")
-            << QStringList{"MAF", "PollCounter=0"} << QByteArray("01 1041 10 01 F4 ") << none << none
-            << QStringList{"airFlow=5"} << QByteArray("01 0F\r");
+            << QStringList{"MAF", "PollCounter=0"} << QByteArray("01 1041 10 01 F4 ") << none
+            << none << QStringList{"airFlow=5"} << QByteArray("01 0F\r");
         row("air flow at PollCounter 15")
-            << QStringList{"MAF", "PollCounter=15"} << QByteArray("01 1041 10 01 F4 ") << none << none
-            << QStringList{"airFlow=5"} << QByteArray("01 0C\r");
+            << QStringList{"MAF", "PollCounter=15"} << QByteArray("01 1041 10 01 F4 ") << none
+            << none << QStringList{"airFlow=5"} << QByteArray("01 0C\r");
         row("air flow at PollCounter 30")
-            << QStringList{"MAF", "PollCounter=30"} << QByteArray("01 1041 10 01 F4 ") << none << none
-            << QStringList{"airFlow=5"} << QByteArray("01 05\r");
+            << QStringList{"MAF", "PollCounter=30"} << QByteArray("01 1041 10 01 F4 ") << none
+            << none << QStringList{"airFlow=5"} << QByteArray("01 05\r");
         row("air flow from two control units")
             << QStringList{"MAF"} << QByteArray("01 1041 10 01 F4 41 10 00 00 ") << none << none
             << QStringList{"airFlow=5"} << QByteArray("01 0C\r");
 
         row("intake air") << none << QByteArray("01 0F41 0F 3C ") << QStringList{"airTemp=20"}
-                          << QStringList{"ThermometerAirTemp=20"} << QStringList{"intakeAirTemperature=20"}
-                          << QByteArray("01 0C\r");
+                          << QStringList{"ThermometerAirTemp=20"}
+                          << QStringList{"intakeAirTemperature=20"} << QByteArray("01 0C\r");
         row("intake air 7F") << none << QByteArray("01 0F41 0F 7F ") << QStringList{"airTemp=87"}
-                             << QStringList{"ThermometerAirTemp=87"} << QStringList{"intakeAirTemperature=87"}
-                             << QByteArray("01 0C\r");
+                             << QStringList{"ThermometerAirTemp=87"}
+                             << QStringList{"intakeAirTemperature=87"} << QByteArray("01 0C\r");
         row("intake air without data bytes")
-            << none << QByteArray("01 0F41 0F ") << QStringList{"airTemp=-40"} << QStringList{"ThermometerAirTemp=0"}
-            << QStringList{"intakeAirTemperature=-40"} << QByteArray("01 0C\r");
-        row("coolant") << none << QByteArray("01 0541 05 7B ") << QStringList{"LabelTempEng=83", "LabelTempEng1=83"}
-                       << QStringList{"ThermometerEng=83", "ThermometerTempEng1=83"} << none << QByteArray("01 0C\r");
+            << none << QByteArray("01 0F41 0F ") << QStringList{"airTemp=-40"}
+            << QStringList{"ThermometerAirTemp=0"} << QStringList{"intakeAirTemperature=-40"}
+            << QByteArray("01 0C\r");
+        row("coolant") << none << QByteArray("01 0541 05 7B ")
+                       << QStringList{"LabelTempEng=83", "LabelTempEng1=83"}
+                       << QStringList{"ThermometerEng=83", "ThermometerTempEng1=83"} << none
+                       << QByteArray("01 0C\r");
 
         row("voltage") << none << QByteArray("at rv12.6V") << QStringList{"LabelNapr=12.6"}
                        << QStringList{"GaugeNapr=12.6"} << none << QByteArray("01 0D\r");
         row("voltage, mode 21 and fast polling")
-            << QStringList{"Toyota21", "FastPulling"} << QByteArray("at rv12.6V") << QStringList{"LabelNapr=12.6"}
-            << QStringList{"GaugeNapr=12.6"} << none << QByteArray("21 0D 1\r");
+            << QStringList{"Toyota21", "FastPulling"} << QByteArray("at rv12.6V")
+            << QStringList{"LabelNapr=12.6"} << QStringList{"GaugeNapr=12.6"} << none
+            << QByteArray("21 0D 1\r");
         row("unreadable voltage") << none << QByteArray("at rv?") << QStringList{"LabelNapr=?"}
                                   << QStringList{"GaugeNapr=13.1"} << none << QByteArray("01 0D\r");
 
         row("adapter text after the echo stops the cycle")
-            << none << QByteArray("01 0DBUS BUSY") << QStringList{"LabelSpeed=0", "LabelNapr=0.0"} << none
-            << QStringList{"vehicleSpeed=0"} << QByteArray();
+            << none << QByteArray("01 0DBUS BUSY") << QStringList{"LabelSpeed=0", "LabelNapr=0.0"}
+            << none << QStringList{"vehicleSpeed=0"} << QByteArray();
     }
     void eachAnswerIsDecodedShownAndFollowedByItsRequest()
     {
@@ -1118,7 +1156,8 @@ private Q_SLOTS:
         rig.settings.setToyota21(mode21);
         const QByteArray reply = mode21 ? "61" : "41";
 
-        rig.answer(engineRequest.left(2) + " 0F" + (fast ? " 1" : "") + "\r" + reply + " 0F 3C \r\r>");
+        rig.answer(engineRequest.left(2) + " 0F" + (fast ? " 1" : "") + "\r" + reply +
+                   " 0F 3C \r\r>");
         QCOMPARE(rig.display.text(DisplayId::airTemp), QStringLiteral("20"));
         QCOMPARE(rig.device.takeWrites(), QByteArrayList{engineRequest});
 
@@ -1137,14 +1176,18 @@ private Q_SLOTS:
         const QByteArray voltage("at rv\r12.6V\r\r>");
         const QByteArray engine("01 0C\r41 0C 1A F8 \r\r>");
         const QByteArrayList speed{"01 0D\r"};
-        QTest::newRow("voltage in Reconnect") << LinkState::Reconnect << voltage << "12.6" << "LabelRPM" << speed;
-        QTest::newRow("voltage in WaitAdapter") << LinkState::WaitAdapter << voltage << "12.6" << "LabelRPM" << speed;
-        QTest::newRow("voltage in SetProtocol") << LinkState::SetProtocol << voltage << "12.6" << "LabelRPM" << speed;
-        QTest::newRow("voltage in WaitEcu") << LinkState::WaitEcu << voltage << "12.6" << "LabelRPM" << speed;
-        QTest::newRow("engine speed in WaitEcu")
-            << LinkState::WaitEcu << engine << "0.0" << "LabelRPM" << QByteArrayList{};
-        QTest::newRow("engine speed in WaitAdapter")
-            << LinkState::WaitAdapter << engine << "0.0" << "LabelRPM" << QByteArrayList{};
+        QTest::newRow("voltage in Reconnect") << LinkState::Reconnect << voltage << "12.6"
+                                              << "LabelRPM" << speed;
+        QTest::newRow("voltage in WaitAdapter") << LinkState::WaitAdapter << voltage << "12.6"
+                                                << "LabelRPM" << speed;
+        QTest::newRow("voltage in SetProtocol") << LinkState::SetProtocol << voltage << "12.6"
+                                                << "LabelRPM" << speed;
+        QTest::newRow("voltage in WaitEcu") << LinkState::WaitEcu << voltage << "12.6"
+                                            << "LabelRPM" << speed;
+        QTest::newRow("engine speed in WaitEcu") << LinkState::WaitEcu << engine << "0.0"
+                                                 << "LabelRPM" << QByteArrayList{};
+        QTest::newRow("engine speed in WaitAdapter") << LinkState::WaitAdapter << engine << "0.0"
+                                                     << "LabelRPM" << QByteArrayList{};
     }
     void aVoltageAnswerOutsidePollingIsShownAndFollowedBySpeedButOtherReadingsAreIgnored()
     {
@@ -1225,7 +1268,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(rig.device.writes.size(), expected.size(), 20000);
         QTest::qWait(10);
         QCOMPARE(rig.device.writes, expected);
-        QCOMPARE(rig.trip.calls.count(QStringLiteral("processSpeedSample(1000,50)")), qsizetype(31));
+        QCOMPARE(rig.trip.calls.count(QStringLiteral("processSpeedSample(1000,50)")),
+                 qsizetype(31));
         QCOMPARE(rig.trip.calls.count(QStringLiteral("updateFuelModel")), qsizetype(31));
         QCOMPARE(rig.display.text(DisplayId::LabelTempEng), QStringLiteral("83"));
         QCOMPARE(rig.poller.pollCounter(), 0);
@@ -1262,8 +1306,9 @@ private Q_SLOTS:
         rig.trip.journal = &journal;
         QTRY_VERIFY(journal.contains(QStringLiteral("updateFuelModel")));
         QTest::qWait(10);
-        QCOMPARE(journal, (QStringList{"> 01 0C", "> at rv", "> 01 0D", "processSpeedSample(4294967280,50)",
-                                       airRequest, "> 01 0C", "updateFuelModel"}));
+        QCOMPARE(journal,
+                 (QStringList{"> 01 0C", "> at rv", "> 01 0D", "processSpeedSample(4294967280,50)",
+                              airRequest, "> 01 0C", "updateFuelModel"}));
     }
 };
 

@@ -45,7 +45,8 @@ private Q_SLOTS:
     void theLinkGoesFromTheStartToPollingAndTheReadingsMove()
     {
         Drive d;
-        QVERIFY(d.start({QStringLiteral("--fixed"), QStringLiteral("rpm=1726,speed=60,map=35,iat=20,coolant=83,volts=12.6")}));
+        QVERIFY(d.start({QStringLiteral("--fixed"),
+                         QStringLiteral("rpm=1726,speed=60,map=35,iat=20,coolant=83,volts=12.6")}));
         QTRY_COMPARE_WITH_TIMEOUT(d.state(), LinkState::Polling, 10000);
         DisplayState& display = d.app->display();
         QTRY_COMPARE_WITH_TIMEOUT(display.text(DisplayId::LabelRPM), QStringLiteral("1726"), 5000);
@@ -53,13 +54,14 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(display.text(DisplayId::Pressure), QStringLiteral("35"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(display.text(DisplayId::airTemp), QStringLiteral("20"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(display.text(DisplayId::LabelNapr), QStringLiteral("12.6"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(display.text(DisplayId::LabelTempEng), QStringLiteral("83"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(display.text(DisplayId::LabelTempEng), QStringLiteral("83"),
+                                  5000);
         QCOMPARE(display.isLit(DisplayId::ImagePort), true);
         QCOMPARE(display.isLit(DisplayId::ImageAdapter), true);
         QCOMPARE(display.isLit(DisplayId::ImageECU), true);
         QCOMPARE(d.sim.requests.mid(0, 4),
-                 (QStringList{QStringLiteral("atz"), QStringLiteral("AT DP"), QStringLiteral("01 00 1"),
-                              QStringLiteral("01 0F")}));
+                 (QStringList{QStringLiteral("atz"), QStringLiteral("AT DP"),
+                              QStringLiteral("01 00 1"), QStringLiteral("01 0F")}));
     }
 
     void anUnpluggedAdapterIsFoundAgainWhenItReturns()
@@ -69,7 +71,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(d.state(), LinkState::Polling, 10000);
         QVERIFY(d.sim.command(QStringLiteral("hangup 1500")));
         QTRY_VERIFY_WITH_TIMEOUT(d.state() != LinkState::Polling, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!d.app->link().isOpen() || d.state() == LinkState::Reconnect, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.app->link().isOpen() || d.state() == LinkState::Reconnect,
+                                 5000);
         QTRY_COMPARE_WITH_TIMEOUT(d.state(), LinkState::Polling, 15000);
         QVERIFY(d.sim.lines.join(QLatin1Char('\n')).contains(QStringLiteral("PATH /dev/")));
         const int before = int(d.sim.requests.size());
@@ -82,8 +85,10 @@ private Q_SLOTS:
         QVERIFY(d.start({QStringLiteral("--second-ecu"), QStringLiteral("--fixed"),
                          QStringLiteral("rpm=3000,speed=90")}));
         QTRY_COMPARE_WITH_TIMEOUT(d.state(), LinkState::Polling, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(d.app->display().text(DisplayId::LabelRPM), QStringLiteral("3000"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(d.app->display().text(DisplayId::LabelSpeed), QStringLiteral("90"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(d.app->display().text(DisplayId::LabelRPM),
+                                  QStringLiteral("3000"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(d.app->display().text(DisplayId::LabelSpeed),
+                                  QStringLiteral("90"), 5000);
     }
 };
 

@@ -368,8 +368,8 @@ private Q_SLOTS:
         rig.answer("01 0F\r41 0F 3C \r\r>");
         rig.answer("01 0C 0D 0B\r008\r0: 41 0C 1A F8 0D 32 \r1: 0B 23 55 55 55 55 55 \r\r>");
         rig.answer("at rv\r12.6V\r\r>");
-        QCOMPARE(rig.device.takeWrites(), (QList<QByteArray>{"01 0F\r", "01 0C 0D 0B\r",
-                                                             "at rv\r", "01 0C 0D 0B\r"}));
+        QCOMPARE(rig.device.takeWrites(),
+                 (QList<QByteArray>{"01 0F\r", "01 0C 0D 0B\r", "at rv\r", "01 0C 0D 0B\r"}));
         QVERIFY(rig.connection.troubleCodes().read());
         rig.answer("01 0C 0D 0B\r008\r0: 41 0C 1F 40 0D 3C \r1: 0B 28 55 55 55 55 55 \r\r>");
         rig.answer("03\r43 00 \r\r>");

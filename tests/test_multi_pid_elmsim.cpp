@@ -123,9 +123,9 @@ private Q_SLOTS:
         QVERIFY(runDrive(multi, true));
         QVERIFY(runDrive(single, false));
         QCOMPARE(multi.app->poller().multiPidCycle().mode(), MultiPidCycle::Mode::Multi);
-        QCOMPARE(multi.cycle().mid(0, 3), (QStringList{QStringLiteral("AT DPN"),
-                                                       QStringLiteral("01 0F"),
-                                                       QStringLiteral("01 0C 0D 0B")}));
+        QCOMPARE(multi.cycle().mid(0, 3),
+                 (QStringList{QStringLiteral("AT DPN"), QStringLiteral("01 0F"),
+                              QStringLiteral("01 0C 0D 0B")}));
         QVERIFY(!single.cycle().contains(QStringLiteral("AT DPN")));
 
         const QVariantMap a = single.onlyTrip(QStringLiteral("single"));

@@ -13,9 +13,9 @@ class TestPowerEvents : public QObject
 
     static void emitPrepareForSleep(bool start)
     {
-        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
-                                                         QStringLiteral("org.freedesktop.login1.Manager"),
-                                                         QStringLiteral("PrepareForSleep"));
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
         signal << start;
         QVERIFY(QDBusConnection::systemBus().send(signal));
     }
@@ -25,7 +25,8 @@ private Q_SLOTS:
     {
         if (!QDBusConnection::systemBus().isConnected())
             QSKIP("no bus to play logind on; run under dbus-run-session");
-        QVERIFY(QDBusConnection::systemBus().registerService(QStringLiteral("org.freedesktop.login1")));
+        QVERIFY(
+            QDBusConnection::systemBus().registerService(QStringLiteral("org.freedesktop.login1")));
     }
 
     void prepareForSleepBecomesTheSuspendQueryAndTheResume()

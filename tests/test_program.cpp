@@ -172,7 +172,8 @@ private Q_SLOTS:
                            QStringLiteral("test"), QStringLiteral("--export-csv"), file}
             << 2 << QByteArray()
             << "tachora: --export-csv runs without the window: it takes neither test nor "
-               "--screenshot" + tryHelp
+               "--screenshot" +
+                   tryHelp
             << -1;
         QTest::newRow("test not first")
             << QStringList{QStringLiteral("--screenshot"), QStringLiteral("a.png"),

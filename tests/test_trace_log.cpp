@@ -44,13 +44,13 @@ private Q_SLOTS:
         trace.writeLine(TraceLog::portClosedText());
         trace.writeLine(TraceLog::sleepText());
         trace.writeLine(TraceLog::closedText());
-        const QByteArray expected = QByteArray("0:\xD1\xF2\xE0\xF0\xF2\r\n")
-                                    + "100:\xCF\xEE\xF0\xF2 \xEE\xF2\xEA\xF0\xFB\xF2\r\n"
-                                    + "500 St:1 :atzELM327 v1.5>\r\n"
-                                    + "507: \xCF\xEE\xF0\xF2: 4,9600\r\n"
-                                    + "507:\xCF\xEE\xF0\xF2 \xE7\xE0\xEA\xF0\xFB\xF2\r\n"
-                                    + "507:\xD3\xF5\xEE\xE4\xE8\xEC \xE2 \xF1\xEE\xED\r\n"
-                                    + "507:\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0 \xE7\xE0\xEA\xF0\xFB\xF2\xE0\r\n";
+        const QByteArray expected =
+            QByteArray("0:\xD1\xF2\xE0\xF0\xF2\r\n") +
+            "100:\xCF\xEE\xF0\xF2 \xEE\xF2\xEA\xF0\xFB\xF2\r\n" + "500 St:1 :atzELM327 v1.5>\r\n" +
+            "507: \xCF\xEE\xF0\xF2: 4,9600\r\n" +
+            "507:\xCF\xEE\xF0\xF2 \xE7\xE0\xEA\xF0\xFB\xF2\r\n" +
+            "507:\xD3\xF5\xEE\xE4\xE8\xEC \xE2 \xF1\xEE\xED\r\n" +
+            "507:\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0 \xE7\xE0\xEA\xF0\xFB\xF2\xE0\r\n";
         QCOMPARE(readAll(trace.fileName()), expected);
     }
 

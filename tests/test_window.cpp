@@ -321,9 +321,11 @@ private Q_SLOTS:
         w.fit(QSize(876, 440));
         const QStringList after = snapshot();
         for (const QString& line : after)
-            if (!designed.contains(line)) qWarning("new: %s", qPrintable(line));
+            if (!designed.contains(line))
+                qWarning("new: %s", qPrintable(line));
         for (const QString& line : designed)
-            if (!after.contains(line)) qWarning("gone: %s", qPrintable(line));
+            if (!after.contains(line))
+                qWarning("gone: %s", qPrintable(line));
         QCOMPARE(after, designed);
     }
 

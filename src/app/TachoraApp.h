@@ -56,7 +56,11 @@ public:
                std::function<int(int)> imitationRandom = {}, QObject* parent = nullptr);
     ~TachoraApp() override;
 
-    enum class StartResult { Running, SecondInstance };
+    enum class StartResult
+    {
+        Running,
+        SecondInstance
+    };
     // The start-up steps, in order. A failing step is reported and start-up goes on with the
     // next one. SecondInstance: another instance runs; the caller ends the process at once.
     StartResult formCreate(const QStringList& arguments);

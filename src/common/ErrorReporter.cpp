@@ -12,10 +12,7 @@ void toStderr(const QString& text)
 
 } // namespace
 
-ErrorReporter::ErrorReporter(QObject* parent)
-    : QObject(parent)
-{
-}
+ErrorReporter::ErrorReporter(QObject* parent) : QObject(parent) {}
 
 void ErrorReporter::report(const QString& message)
 {

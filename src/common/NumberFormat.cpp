@@ -93,9 +93,9 @@ QString fixed(double value, int decimals)
     if (decimals > 0)
         out += '.' + kept.mid(intDigits);
 
-    const bool allZero = !kept.contains('1') && !kept.contains('2') && !kept.contains('3')
-                         && !kept.contains('4') && !kept.contains('5') && !kept.contains('6')
-                         && !kept.contains('7') && !kept.contains('8') && !kept.contains('9');
+    const bool allZero = !kept.contains('1') && !kept.contains('2') && !kept.contains('3') &&
+                         !kept.contains('4') && !kept.contains('5') && !kept.contains('6') &&
+                         !kept.contains('7') && !kept.contains('8') && !kept.contains('9');
     if (negative && !allZero)
         out.prepend('-');
     return QString::fromLatin1(out);

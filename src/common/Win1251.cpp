@@ -4,7 +4,6 @@
 #include <QStringEncoder>
 #include <QStringList>
 
-
 namespace Win1251 {
 
 namespace {

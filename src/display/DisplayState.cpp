@@ -42,8 +42,7 @@ double clampTo(DisplayId id, double value)
 
 } // namespace
 
-DisplayState::DisplayState(QObject* parent)
-    : QObject(parent)
+DisplayState::DisplayState(QObject* parent) : QObject(parent)
 {
     qRegisterMetaType<DisplayId>();
     for (int i = 0; i < kDisplayItemCount; ++i) {

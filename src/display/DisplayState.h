@@ -8,10 +8,22 @@
 #include <array>
 #include <optional>
 
-enum class DisplayKind { Label, Gauge, Dial, Lamp, Picture, Choice, Check, Edit, Group };
+enum class DisplayKind
+{
+    Label,
+    Gauge,
+    Dial,
+    Lamp,
+    Picture,
+    Choice,
+    Check,
+    Edit,
+    Group
+};
 
 // One id per display item; the names are the window's component names.
-enum class DisplayId : int {
+enum class DisplayId : int
+{
 #define TACHORA_DISPLAY_ID(name, kind, text, lo, hi, value, visible) name,
     TACHORA_DISPLAY_ITEMS(TACHORA_DISPLAY_ID)
 #undef TACHORA_DISPLAY_ID

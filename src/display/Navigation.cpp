@@ -2,10 +2,7 @@
 
 #include "display/DisplayState.h"
 
-Navigation::Navigation(DisplayState& display)
-    : m_display(display)
-{
-}
+Navigation::Navigation(DisplayState& display) : m_display(display) {}
 
 int Navigation::pageOf(Place place)
 {
@@ -62,7 +59,8 @@ DisplayId Navigation::highlightedPicture(Place place)
 void Navigation::click(Place target)
 {
     m_display.setIndex(DisplayId::sPageControl1, pageOf(target));
-    for (Place place : {Place::Main, Place::Statistics, Place::Sensors, Place::Fuel, Place::Settings}) {
+    for (Place place :
+         {Place::Main, Place::Statistics, Place::Sensors, Place::Fuel, Place::Settings}) {
         const bool own = place == target;
         m_display.setVisible(highlightedPicture(place), own);
         m_display.setVisible(normalPicture(place), !own);

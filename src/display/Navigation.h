@@ -8,7 +8,14 @@ enum class DisplayId : int;
 class Navigation
 {
 public:
-    enum class Place { Main, Statistics, Sensors, Fuel, Settings }; // top to bottom
+    enum class Place
+    {
+        Main,
+        Statistics,
+        Sensors,
+        Fuel,
+        Settings
+    }; // top to bottom
 
     explicit Navigation(DisplayState& display);
 

@@ -6,8 +6,7 @@
 #include <cmath>
 
 NeedleAnimation::NeedleAnimation(DisplayState& display, QObject* parent)
-    : QObject(parent)
-    , m_display(display)
+    : QObject(parent), m_display(display)
 {
     m_timer.setInterval(kStepMs);
     connect(&m_timer, &QTimer::timeout, this, &NeedleAnimation::step);

@@ -311,13 +311,13 @@ void AdapterConnection::AnswerDispatcher()
         m_initLineIndex = 0;
         answer.clear();
         enableTimerIni();
-    } else if (m_state == LinkState::SetProtocol
-               && (answer.contains("AT DP") || answer.contains("AT SP"))) {
+    } else if (m_state == LinkState::SetProtocol &&
+               (answer.contains("AT DP") || answer.contains("AT SP"))) {
         m_state = LinkState::WaitEcu;
         answer.clear();
-    } else if ((m_state == LinkState::SetProtocol || m_state == LinkState::WaitEcu)
-               && (answer.contains("41 00") || answer.contains("7F ")
-                   || (answer.contains("BUS INIT:") && answer.contains("OK")))) {
+    } else if ((m_state == LinkState::SetProtocol || m_state == LinkState::WaitEcu) &&
+               (answer.contains("41 00") || answer.contains("7F ") ||
+                (answer.contains("BUS INIT:") && answer.contains("OK")))) {
         startPolling();
     } else if (m_state == LinkState::Polling) {
         m_poller.handlePolling(answer);

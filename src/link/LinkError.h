@@ -8,9 +8,6 @@
 class LinkError : public std::runtime_error
 {
 public:
-    explicit LinkError(const QString& message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
+    explicit LinkError(const QString& message) : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromUtf8(what()); }
 };

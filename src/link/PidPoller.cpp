@@ -66,7 +66,8 @@ qint32 PidPoller::dataValue(const QByteArray& answer, int dataBytes) const
 
 QByteArray PidPoller::pidRequest(const QByteArray& pid) const
 {
-    QByteArray request = m_settings.toyota21() ? QByteArrayLiteral("21 ") : QByteArrayLiteral("01 ");
+    QByteArray request =
+        m_settings.toyota21() ? QByteArrayLiteral("21 ") : QByteArrayLiteral("01 ");
     request += pid;
     if (m_settings.fastPulling())
         request += " 1";

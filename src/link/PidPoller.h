@@ -23,8 +23,17 @@ class PidPoller : public QObject
     Q_OBJECT
 
 public:
-    enum class Reading { None, EngineSpeed, VehicleSpeed, ManifoldPressure, AirFlow, IntakeAir,
-                         Coolant, Voltage };
+    enum class Reading
+    {
+        None,
+        EngineSpeed,
+        VehicleSpeed,
+        ManifoldPressure,
+        AirFlow,
+        IntakeAir,
+        Coolant,
+        Voltage
+    };
 
     PidPoller(SerialLink& link, LiveReadings& readings, TripHooks& trip, SettingsState& settings,
               DisplayState& display, Clock& clock, QObject* parent = nullptr);

@@ -6,8 +6,7 @@
 #include <unistd.h>
 #endif
 
-QtSerialPortDevice::QtSerialPortDevice(QObject* parent)
-    : SerialPortDevice(parent)
+QtSerialPortDevice::QtSerialPortDevice(QObject* parent) : SerialPortDevice(parent)
 {
     m_port.setReadBufferSize(0); // the framing bounds what it keeps
     connect(&m_port, &QSerialPort::readyRead, this, &SerialPortDevice::readyRead);

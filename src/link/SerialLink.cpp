@@ -9,11 +9,7 @@
 
 SerialLink::SerialLink(SerialPortDevice& device, SettingsState& settings, DisplayState& display,
                        TraceLog& trace, QObject* parent)
-    : QObject(parent)
-    , m_device(device)
-    , m_settings(settings)
-    , m_display(display)
-    , m_trace(trace)
+    : QObject(parent), m_device(device), m_settings(settings), m_display(display), m_trace(trace)
 {
     connect(&m_device, &SerialPortDevice::readyRead, this, &SerialLink::onReadyRead);
     connect(&m_device, &SerialPortDevice::failed, this, &SerialLink::onFailed);

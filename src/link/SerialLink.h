@@ -23,7 +23,12 @@ class SerialLink : public QObject
     Q_OBJECT
 
 public:
-    enum class Lamp { Port, Adapter, Ecu };
+    enum class Lamp
+    {
+        Port,
+        Adapter,
+        Ecu
+    };
 
     SerialLink(SerialPortDevice& device, SettingsState& settings, DisplayState& display,
                TraceLog& trace, QObject* parent = nullptr);

@@ -11,10 +11,7 @@
 #include <time.h>
 #endif
 
-SystemClock::SystemClock(quint32 tickOffset)
-    : m_tickOffset(tickOffset)
-{
-}
+SystemClock::SystemClock(quint32 tickOffset) : m_tickOffset(tickOffset) {}
 
 SystemClock* SystemClock::fromEnvironment()
 {

@@ -26,9 +26,15 @@ public:
     // Never waits. Fails when it cannot tell whether another start holds the guard.
     Result<Outcome> tryAcquire(const QString& runtimeDir);
 #ifdef Q_OS_WIN
-    bool isHeld() const { return m_event != nullptr; }
+    bool isHeld() const
+    {
+        return m_event != nullptr;
+    }
 #else
-    bool isHeld() const { return m_fd >= 0; }
+    bool isHeld() const
+    {
+        return m_fd >= 0;
+    }
 #endif
 
 private:

@@ -15,7 +15,8 @@ QStringList availablePorts(const QString& devRoot)
     Q_UNUSED(devRoot);
 #else
     const QDir byId(devRoot + QStringLiteral("/serial/by-id"));
-    for (const QFileInfo& link : byId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+    for (const QFileInfo& link :
+         byId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
         stable << link.absoluteFilePath();
     // Adapters on USB, on a modem-class USB chip and over Bluetooth; the system's list below
     // adds the built-in ports that have a driver behind them.

@@ -8,8 +8,7 @@
 #include <QFile>
 
 TraceLog::TraceLog(Clock& clock, QString directory)
-    : m_clock(clock)
-    , m_directory(std::move(directory))
+    : m_clock(clock), m_directory(std::move(directory))
 {
 }
 
@@ -50,7 +49,8 @@ QByteArray TraceLog::closedText()
 
 Result<void> TraceLog::create()
 {
-    const QString name = m_clock.now().toString(QStringLiteral("ddMMyy_HHmmss")) + QStringLiteral(".tst");
+    const QString name =
+        m_clock.now().toString(QStringLiteral("ddMMyy_HHmmss")) + QStringLiteral(".tst");
     m_startTick = m_clock.tick();
     const QString path = QDir(m_directory).filePath(name);
     QFile file(path);

@@ -141,7 +141,6 @@ void SettingsState::setPort(const PortSetting& port)
     m_port = port;
 }
 
-
 void SettingsState::setComPortNumText(const QString& text)
 {
     if (text == m_comPortNumText)

@@ -49,9 +49,7 @@ QFont tahoma(int pixelSize, bool bold)
                          pixelSize, bold, false);
 }
 
-RoundedShape::RoundedShape(const QColor& color, QWidget* parent)
-    : QWidget(parent)
-    , m_color(color)
+RoundedShape::RoundedShape(const QColor& color, QWidget* parent) : QWidget(parent), m_color(color)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

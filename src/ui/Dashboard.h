@@ -34,7 +34,8 @@ private:
 class ValueLabel : public QLabel
 {
 public:
-    ValueLabel(int rightEdge, int top, const QFont& font, const QColor& background, QWidget* parent);
+    ValueLabel(int rightEdge, int top, const QFont& font, const QColor& background,
+               QWidget* parent);
     void setValueText(const QString& text);
     // Re-fits the width to the text at the current font, keeping the right edge.
     void refit();

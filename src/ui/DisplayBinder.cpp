@@ -10,8 +10,7 @@
 #include <QStackedWidget>
 
 DisplayBinder::DisplayBinder(DisplayState& display, QObject* parent)
-    : QObject(parent)
-    , m_display(display)
+    : QObject(parent), m_display(display)
 {
     connect(&m_display, &DisplayState::changed, this, &DisplayBinder::onChanged);
 }

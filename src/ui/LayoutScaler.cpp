@@ -65,7 +65,8 @@ void LayoutScaler::setReservedBottom(int pixels)
 void LayoutScaler::TimerSizeTimer()
 {
     m_panel.hide();
-    const QSize client = m_window.size() - QSize(0, std::min(m_reservedBottom, m_window.height() / 2));
+    const QSize client =
+        m_window.size() - QSize(0, std::min(m_reservedBottom, m_window.height() / 2));
     const int percent = percentFor(client, m_designedPanel);
     m_lastPercent = percent;
     scaleTree(percent);

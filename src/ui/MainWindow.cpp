@@ -55,9 +55,7 @@ static void initAssets()
     Q_INIT_RESOURCE(assets);
 }
 
-MainWindow::MainWindow(TachoraApp& app, QWidget* parent)
-    : QWidget(parent)
-    , m_app(app)
+MainWindow::MainWindow(TachoraApp& app, QWidget* parent) : QWidget(parent), m_app(app)
 {
     initAssets();
     setObjectName(QStringLiteral("FormMain"));
@@ -93,7 +91,8 @@ MainWindow::MainWindow(TachoraApp& app, QWidget* parent)
                                     *m_binder, m_pages));
     m_binder->bindPage(m_pages, DisplayId::sPageControl1);
 
-    m_scaler = new LayoutScaler(*this, *m_panelMain, [this] { realign(); }, this);
+    m_scaler = new LayoutScaler(
+        *this, *m_panelMain, [this] { realign(); }, this);
 
     connect(&m_app.errors(), &ErrorReporter::messageRaised, this, &MainWindow::showError);
 
@@ -129,9 +128,9 @@ void MainWindow::buildNavigationBar(QWidget* bar)
         for (bool active : {false, true}) {
             const DisplayId id = active ? Navigation::highlightedPicture(p.place)
                                         : Navigation::normalPicture(p.place);
-            const QString resource = QStringLiteral(":/assets/nav_%1%2.svg")
-                                         .arg(QLatin1String(p.icon),
-                                              active ? QStringLiteral("_active") : QString());
+            const QString resource =
+                QStringLiteral(":/assets/nav_%1%2.svg")
+                    .arg(QLatin1String(p.icon), active ? QStringLiteral("_active") : QString());
             auto* picture = new SvgPicture(resource, true, bar);
             picture->setObjectName(DisplayState::name(id));
             picture->setGeometry(1, p.top, 65, 65);

@@ -66,14 +66,15 @@ int take(const Request& request, MainWindow& window, TachoraApp& app)
     window.show();
     // Let the layout fit the size (the scaler's timer), and the readings come in.
     QEventLoop loop;
-    QTimer::singleShot(LayoutScaler::kTimerSizeMs + 100 + request.delayMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(LayoutScaler::kTimerSizeMs + 100 + request.delayMs, &loop,
+                       &QEventLoop::quit);
     loop.exec();
     if (window.scaler().timerSize().isActive())
         window.scaler().TimerSizeTimer();
 
-    static const Navigation::Place kPlaceOfPage[] = {Navigation::Place::Main, Navigation::Place::Sensors,
-                                                     Navigation::Place::Statistics,
-                                                     Navigation::Place::Settings, Navigation::Place::Fuel};
+    static const Navigation::Place kPlaceOfPage[] = {
+        Navigation::Place::Main, Navigation::Place::Sensors, Navigation::Place::Statistics,
+        Navigation::Place::Settings, Navigation::Place::Fuel};
     app.navigation().click(kPlaceOfPage[request.page]);
     QApplication::processEvents();
 

@@ -5,9 +5,7 @@
 #include <QSvgRenderer>
 
 SvgPicture::SvgPicture(const QString& resource, bool clickable, QWidget* parent)
-    : QWidget(parent)
-    , m_renderer(new QSvgRenderer(resource, this))
-    , m_clickable(clickable)
+    : QWidget(parent), m_renderer(new QSvgRenderer(resource, this)), m_clickable(clickable)
 {
     if (clickable)
         setCursor(Qt::PointingHandCursor);
@@ -31,7 +29,8 @@ void SvgPicture::mousePressEvent(QMouseEvent* event)
 
 void SvgPicture::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    if (m_pressed && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint())) {
         m_pressed = false;
         Q_EMIT clicked();
         return;

@@ -16,7 +16,8 @@ public:
 
     bool start(const QStringList& args)
     {
-        const QString program = qEnvironmentVariable("TACHORA_BUILD_DIR") + QStringLiteral("/elmsim");
+        const QString program =
+            qEnvironmentVariable("TACHORA_BUILD_DIR") + QStringLiteral("/elmsim");
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.setReadChannel(QProcess::StandardOutput);
         QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] { readLines(); });

@@ -32,8 +32,7 @@ void bindValue(ValueLabel* l, DisplayBinder& binder, DisplayId id)
 
 } // namespace
 
-MainPage::MainPage(DisplayBinder& binder, QWidget* parent)
-    : QWidget(parent)
+MainPage::MainPage(DisplayBinder& binder, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("sTabSheet1"));
     setProperty(LayoutScaler::kContainerProperty, true);
@@ -46,7 +45,8 @@ MainPage::MainPage(DisplayBinder& binder, QWidget* parent)
     valueBox(this, {16, 9, 163, 90}, "Shape10");
     valueBox(this, {17, 140, 163, 90}, "Shape17");
     valueBox(this, {16, 272, 163, 90}, "Shape15");
-    bindValue(valueLabel(this, 173, 21, 53, true, "LabelDistance"), binder, DisplayId::LabelDistance);
+    bindValue(valueLabel(this, 173, 21, 53, true, "LabelDistance"), binder,
+              DisplayId::LabelDistance);
     binder.bindText(caption(this, 64, 101, QString(), "Label13"), DisplayId::Label13,
                     DisplayBinder::Anchor::Centre);
     bindValue(valueLabel(this, 175, 156, 53, true, "LabelTopl"), binder, DisplayId::LabelTopl);
@@ -80,8 +80,12 @@ MainPage::MainPage(DisplayBinder& binder, QWidget* parent)
     ticks1->setObjectName(QStringLiteral("Image1"));
     ticks1->setGeometry(478, 20, 20, 229);
     scaleLabels(this, binder, 504,
-                {{DisplayId::Label6, 16}, {DisplayId::Label14, 42}, {DisplayId::Label12, 69},
-                 {DisplayId::Label1, 105}, {DisplayId::Label5, 149}, {DisplayId::Label4, 196},
+                {{DisplayId::Label6, 16},
+                 {DisplayId::Label14, 42},
+                 {DisplayId::Label12, 69},
+                 {DisplayId::Label1, 105},
+                 {DisplayId::Label5, 149},
+                 {DisplayId::Label4, 196},
                  {DisplayId::Label2, 240}});
     bindValue(valueLabel(this, 529, 298, 35, true, "LabelFuel"), binder, DisplayId::LabelFuel);
     binder.bindText(caption(this, 449, 362, QString(), "Label18"), DisplayId::Label18,
@@ -102,8 +106,11 @@ MainPage::MainPage(DisplayBinder& binder, QWidget* parent)
     ticks2->setObjectName(QStringLiteral("Image2"));
     ticks2->setGeometry(594, 20, 20, 229);
     scaleLabels(this, binder, 619,
-                {{DisplayId::Label11, 16}, {DisplayId::Label10, 72}, {DisplayId::Label9, 128},
-                 {DisplayId::Label8, 184}, {DisplayId::Label7, 240}});
+                {{DisplayId::Label11, 16},
+                 {DisplayId::Label10, 72},
+                 {DisplayId::Label9, 128},
+                 {DisplayId::Label8, 184},
+                 {DisplayId::Label7, 240}});
     bindValue(valueLabel(this, 643, 293, 40, true, "LabelTank"), binder, DisplayId::LabelTank);
     binder.bindText(caption(this, 564, 363, QString(), "Label19"), DisplayId::Label19,
                     DisplayBinder::Anchor::Centre);
@@ -116,12 +123,14 @@ MainPage::MainPage(DisplayBinder& binder, QWidget* parent)
     coolant->setObjectName(QStringLiteral("ThermometerEng"));
     coolant->setGeometry(687, 18, 75, 230);
     binder.bindValue(coolant, DisplayId::ThermometerEng);
-    bindValue(valueLabel(this, 759, 293, 40, true, "LabelTempEng"), binder, DisplayId::LabelTempEng);
+    bindValue(valueLabel(this, 759, 293, 40, true, "LabelTempEng"), binder,
+              DisplayId::LabelTempEng);
     binder.bindText(caption(this, 691, 363, QString(), "Label20"), DisplayId::Label20,
                     DisplayBinder::Anchor::Centre);
 
     // Carriers of the current trip's speeds for the host export; never shown.
-    for (auto [id, left] : {std::pair{DisplayId::LabelSpeedSrOut, 222}, std::pair{DisplayId::LabelSpeedMaxOut, 313}}) {
+    for (auto [id, left] : {std::pair{DisplayId::LabelSpeedSrOut, 222},
+                            std::pair{DisplayId::LabelSpeedMaxOut, 313}}) {
         QLabel* hidden = label(this, left, 362, QString(), verdana(16), Qt::white, Qt::black,
                                DisplayState::name(id).toLatin1().constData());
         binder.bindText(hidden, id);

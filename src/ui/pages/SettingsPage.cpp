@@ -213,20 +213,10 @@ SettingsPage::SettingsPage(TachoraApp& app, DisplayBinder& binder, QWidget* pare
     connect(m_save, &QPushButton::clicked, this, &SettingsPage::save);
 
     // The keyboard focus order as designed.
-    QWidget* const focusOrder[] = {m_comPortNum,
-                                   m_protokol,
-                                   m_comPortBaud,
-                                   m_save,
-                                   m_imitation,
-                                   m_toyota21,
-                                   m_fastPulling,
-                                   m_mapMaf->button(0),
-                                   m_mapMaf->button(1),
-                                   m_vd,
-                                   m_kor,
-                                   m_progrev,
-                                   m_kSpeed,
-                                   m_fuelTank};
+    QWidget* const focusOrder[] = {
+        m_comPortNum,  m_protokol,          m_comPortBaud,       m_save, m_imitation, m_toyota21,
+        m_fastPulling, m_mapMaf->button(0), m_mapMaf->button(1), m_vd,   m_kor,       m_progrev,
+        m_kSpeed,      m_fuelTank};
     for (size_t i = 1; i < std::size(focusOrder); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
 }
@@ -251,7 +241,8 @@ QComboBox* SettingsPage::portBox(const char* name, const QRect& geometry)
     connect(box, &QComboBox::activated, this,
             [this, box](int index) { commitPortText(box, box->itemText(index)); });
     // A device path is longer than the box: the whole text is in its tooltip.
-    connect(box, &QComboBox::currentTextChanged, box, [box](const QString& text) { box->setToolTip(text); });
+    connect(box, &QComboBox::currentTextChanged, box,
+            [box](const QString& text) { box->setToolTip(text); });
     return box;
 }
 
@@ -290,8 +281,10 @@ void SettingsPage::showPortItems()
     // The list opens as wide as its longest device path, wider than the box if need be.
     int widest = 0;
     for (int i = 0; i < m_comPortNum->count(); ++i)
-        widest = std::max(widest, m_comPortNum->fontMetrics().horizontalAdvance(m_comPortNum->itemText(i)));
-    m_comPortNum->view()->setMinimumWidth(widest + 2 * m_comPortNum->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        widest = std::max(widest,
+                          m_comPortNum->fontMetrics().horizontalAdvance(m_comPortNum->itemText(i)));
+    m_comPortNum->view()->setMinimumWidth(
+        widest + 2 * m_comPortNum->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void SettingsPage::save()
