@@ -105,7 +105,8 @@ bool runDrive(Drive& d, bool multiPid)
     if (!QTest::qWaitFor([&] { return d.state() == LinkState::Polling; }, 10000))
         return false;
     const qint64 polling = sinceStart.elapsed();
-    QTest::qWaitFor([&] { return sinceStart.elapsed() >= polling + kRunMs; }, kRunMs + 1000);
+    if (!QTest::qWaitFor([&] { return sinceStart.elapsed() >= polling + kRunMs; }, kRunMs + 1000))
+        return false;
     d.app->formClose();
     return true;
 }
