@@ -19,10 +19,15 @@ if [ "${1:-}" = --fix ]; then
     "$FORMAT" -i "${files[@]}"
     exit 0
 fi
-bad=()
-for f in "${files[@]}"; do
-    "$FORMAT" --dry-run --Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-done
+# One run over every file; each difference is reported as "FILE:LINE:COL: error: ...".
+status=0
+report=$("$FORMAT" --dry-run --Werror "${files[@]}" 2>&1) || status=$?
+mapfile -t bad < <(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: .*/\1/p' <<<"$report" | sort -u)
+if [ $status -ne 0 ] && [ ${#bad[@]} -eq 0 ]; then
+    echo "$report" >&2
+    echo "clang-format failed" >&2
+    exit 1
+fi
 if [ ${#bad[@]} -gt 0 ]; then
     printf '%s does not match .clang-format\n' "${bad[@]}"
     echo "${#bad[@]} of ${#files[@]} files differ; scripts/check-format.sh --fix formats them" >&2
