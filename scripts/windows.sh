@@ -11,7 +11,7 @@
 # it is not there.
 set -euo pipefail
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 BUILD=${TACHORA_WIN_BUILD:-$ROOT/build-win}
 QT=$("$ROOT/scripts/windows-toolchain.sh" --print 2>/dev/null) ||
     { "$ROOT/scripts/windows-toolchain.sh" >&2 && QT=$("$ROOT/scripts/windows-toolchain.sh" --print); }
@@ -19,7 +19,7 @@ QT=$("$ROOT/scripts/windows-toolchain.sh" --print 2>/dev/null) ||
 t0=$(date +%s)
 if [ ! -f "$BUILD/build.ninja" ]; then
     "$QT/bin/qt-cmake" -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
+        -DCMAKE_CXX_COMPILER_LAUNCHER="$(compiler_launcher)" -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
         -DTACHORA_ELMSIM="$ROOT/build/elmsim"
 fi
 nice -n 10 cmake --build "$BUILD" --parallel 2
@@ -32,7 +32,7 @@ shift
 if [ ! -x "$ROOT/build/elmsim" ]; then
     [ -f "$ROOT/build/build.ninja" ] ||
         cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+            -DCMAKE_CXX_COMPILER_LAUNCHER="$(compiler_launcher)"
     nice -n 10 cmake --build "$ROOT/build" --parallel 2 --target elmsim
 fi
 t1=$(date +%s)
