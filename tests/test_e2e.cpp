@@ -3,6 +3,7 @@
 #include "support/ElmSim.h"
 #include "support/SettingsFileBuilder.h"
 #include "support/TraceFile.h"
+#include "support/TripLogRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,31 +64,8 @@ struct Program
     QByteArrayList traceTexts() const { return TraceFile::onlyOneIn(work.path()).texts(); }
 };
 
-// The record fields of the only trip in a working directory's log, by column name.
-QVariantMap onlyTrip(const QString& workDir, const QString& connection)
-{
-    QVariantMap trip;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(QDir(workDir).filePath(QStringLiteral("Tachora.cds")));
-        if (!db.open())
-            return trip;
-        QSqlQuery q(db);
-        if (q.exec(QStringLiteral("SELECT * FROM MainTable")) && q.next()) {
-            for (int i = 0; i < q.record().count(); ++i)
-                trip.insert(q.record().fieldName(i), q.value(i));
-            if (q.next())
-                trip.clear();
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return trip;
-}
-
-qint64 msOfDay(const QVariant& text)
-{
-    return QTime::fromString(text.toString(), Qt::ISODateWithMs).msecsSinceStartOfDay();
-}
+using TripLogRows::msOfDay;
+using TripLogRows::onlyTrip;
 
 // The host channels of the highest speed, the distance and the fuel used.
 constexpr int kMaxSpeedChannel = 135;

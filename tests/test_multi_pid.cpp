@@ -55,30 +55,14 @@ public:
 
 // The link over a fake device whose answers come from the simulator's interpreter, with
 // readings that change from pass to pass (a pass begins with each request for engine speed).
-struct SimulatedCar
+struct SimulatedCar : BasicLinkRig<NotingTrip>
 {
-    FakeClock clock;
-    QTemporaryDir dir;
-    ErrorReporter errors;
-    DisplayState display;
-    SettingsState settings;
-    TraceLog trace{clock, dir.path()};
-    FakeSerialDevice device;
-    NotingTrip trip;
-    LiveReadings readings;
-    SerialLink link{device, settings, display, trace};
-    AnswerFraming framing;
-    PidPoller poller{link, readings, trip, settings, display, clock};
-    AdapterConnection connection{link,    framing, poller, trip, settings,
-                                 display, trace,   errors, clock};
     ElmInterpreter elm;
     int pass = 0;
     int engineSpeeds = 0;
 
     SimulatedCar()
     {
-        settings.setPort(PortSetting::fromNumber(2, 38400));
-        settings.setLinkPort(PortSetting::fromNumber(2, 38400));
         trip.readings = &readings;
         QObject::connect(&poller, &PidPoller::engineSpeedDecoded, [this] { ++engineSpeeds; });
     }

@@ -8,6 +8,7 @@
 #include "support/ElmSim.h"
 #include "support/SettingsFileBuilder.h"
 #include "support/TraceFile.h"
+#include "support/TripLogRows.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -68,32 +69,13 @@ struct Drive
         return sim.requests.mid(sim.requests.lastIndexOf(QStringLiteral("01 00 1")) + 1);
     }
 
-    // The record of the only trip in the log, by column name.
     QVariantMap onlyTrip(const QString& connection) const
     {
-        QVariantMap trip;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-            db.setDatabaseName(work.filePath(QStringLiteral("Tachora.cds")));
-            if (!db.open())
-                return trip;
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT * FROM MainTable")) && q.next()) {
-                for (int i = 0; i < q.record().count(); ++i)
-                    trip.insert(q.record().fieldName(i), q.value(i));
-                if (q.next())
-                    trip.clear();
-            }
-        }
-        QSqlDatabase::removeDatabase(connection);
-        return trip;
+        return TripLogRows::onlyTrip(work.path(), connection);
     }
 };
 
-qint64 msOfDay(const QVariant& text)
-{
-    return QTime::fromString(text.toString(), Qt::ISODateWithMs).msecsSinceStartOfDay();
-}
+using TripLogRows::msOfDay;
 
 // Runs the drive from the simulator's start for kRunMs after polling begins, then closes.
 bool runDrive(Drive& d, bool multiPid)

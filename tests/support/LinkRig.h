@@ -19,9 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The link wired as the application wires it, over a fake device, with a fake trip computer.
-// The settings name COM2 at 38400 baud, as a settings file would.
-struct LinkRig
+// The link wired as the application wires it, over a fake device, with a fake trip computer
+// (a FakeTripHooks, or one derived from it that notes more). The settings name COM2 at 38400
+// baud, as a settings file would.
+template <class Trip = FakeTripHooks> struct BasicLinkRig
 {
     FakeClock clock;
     QTemporaryDir dir;
@@ -30,7 +31,7 @@ struct LinkRig
     SettingsState settings;
     TraceLog trace{clock, dir.path()};
     FakeSerialDevice device;
-    FakeTripHooks trip;
+    Trip trip;
     LiveReadings readings;
     SerialLink link{device, settings, display, trace};
     AnswerFraming framing;
@@ -38,7 +39,7 @@ struct LinkRig
     AdapterConnection connection{link,    framing, poller, trip, settings,
                                  display, trace,   errors, clock};
 
-    LinkRig()
+    BasicLinkRig()
     {
         settings.setPort(PortSetting::fromNumber(2, 38400));
         settings.setLinkPort(PortSetting::fromNumber(2, 38400));
@@ -81,3 +82,5 @@ struct LinkRig
                 link.isLit(SerialLink::Lamp::Ecu)};
     }
 };
+
+using LinkRig = BasicLinkRig<>;
