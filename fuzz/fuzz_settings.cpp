@@ -1,5 +1,8 @@
-// The settings reader under arbitrary file contents: it never fails, and the file a save
-// writes from whatever it read reads back without a word into the same settings.
+// The settings readers under arbitrary file contents (Tachora.ini's and Tachora.ext.ini's):
+// they never fail, and the file a save writes from whatever they read reads back without a
+// word into the same settings.
+#include "settings/ExtraSettings.h"
+#include "settings/ExtraSettingsFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsState.h"
 
@@ -21,20 +24,37 @@ namespace {
     std::abort();
 }
 
-// Either the raw bytes, or (first byte odd) a file of thirteen-ish lines built from the
+// Either the raw bytes, or (first byte odd) a file of settings lines built from the
 // bytes: a key or none, a value from a small set or raw bytes, one of the line ends. So that
 // inputs without a fuzzer's guidance reach every line's reading too.
 QByteArray fileFrom(const uint8_t* data, size_t size)
 {
     if (size == 0 || (data[0] & 1) == 0)
         return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
-    static const char* const kKeys[] = {
-        "port=",     "baud=",     "skins=",  "v=",          "h=",        "MapMaf=",
-        "protocol=", "FuelTank=", "KSpeed=", "EngineWarm=", "FastPull=", "Mode21=",
-        "Pause=",    "",          "=",       "port="};
+    static const char* const kKeys[] = {"port=",
+                                        "baud=",
+                                        "skins=",
+                                        "v=",
+                                        "h=",
+                                        "MapMaf=",
+                                        "protocol=",
+                                        "FuelTank=",
+                                        "KSpeed=",
+                                        "EngineWarm=",
+                                        "FastPull=",
+                                        "Mode21=",
+                                        "Pause=",
+                                        "",
+                                        "=",
+                                        "port=",
+                                        "[Fuel]",
+                                        "[Link]",
+                                        "MafFuelFactor=",
+                                        "MultiPidOnCan="};
     static const char* const kValues[] = {
-        "COM1", "COM0", "/dev/ttyUSB0", "38400", "0",          "-1",  "1.00", "2.005",    "1e300",
-        "MAF",  "MAP",  "Automatic",    "65536", "4294967296", " 7 ", "",     "\xE0\xFF", "/"};
+        "COM1",  "COM0",  "/dev/ttyUSB0", "38400", "0",         "-1",    "1.00",
+        "2.005", "1e300", "MAF",          "MAP",   "Automatic", "65536", "4294967296",
+        " 7 ",   "",      "\xE0\xFF",     "/",     "true",      "1.080", "0.499"};
     static const char* const kEnds[] = {"\r\n", "\n", "\r", ""};
     QByteArray file;
     size_t i = 1;
@@ -72,5 +92,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fail("a saved file reads back with problems", saved + '\n' + problems.join(u'\n').toUtf8());
     if (SettingsFile::settingsFileContents(again) != saved)
         fail("a saved file reads back into other settings", saved);
+
+    ExtraSettings extra;
+    ExtraSettingsFile::read(input, extra);
+    const QByteArray extraSaved = ExtraSettingsFile::contents(extra);
+    ExtraSettings extraAgain;
+    const QStringList extraProblems = ExtraSettingsFile::read(extraSaved, extraAgain);
+    if (!extraProblems.isEmpty())
+        fail("a saved extra file reads back with problems",
+             extraSaved + '\n' + extraProblems.join(u'\n').toUtf8());
+    if (!(extraAgain == extra))
+        fail("a saved extra file reads back into other settings", extraSaved);
     return 0;
 }

@@ -5,8 +5,7 @@
 #include "link/AdapterConnection.h"
 #include "platform/Clock.h"
 #include "settings/ExtraSettings.h"
-#include "support/ElmSim.h"
-#include "support/SettingsFileBuilder.h"
+#include "support/ProgramOverSim.h"
 #include "trip/FillUpCalibration.h"
 #include "trip/TripAccounting.h"
 #include "trip/TripComputer.h"
@@ -18,28 +17,14 @@
 
 namespace {
 
-struct Drive
+struct Drive : ProgramOverSim
 {
-    QTemporaryDir work;
-    QTemporaryDir runtime;
-    SystemClock clock;
-    ElmSim sim;
-    std::unique_ptr<TachoraApp> app;
     double lastTrueLitres = 0;
 
     bool start(const QStringList& simArgs)
     {
-        const QString port = work.filePath(QStringLiteral("elm327"));
-        if (!sim.start(QStringList{QStringLiteral("--link"), port} + simArgs))
-            return false;
-        if (!SettingsFileBuilder()
-                 .port(port)
-                 .with("MapMaf", "MAF")
-                 .with("Pause", "50")
-                 .writeTo(work.path()))
-            return false;
-        app = std::make_unique<TachoraApp>(clock, TachoraApp::Paths{work.path(), runtime.path()});
-        return app->formCreate({}) == TachoraApp::StartResult::Running;
+        return ProgramOverSim::start(
+            simArgs, SettingsFileBuilder().with("MapMaf", "MAF").with("Pause", "50"));
     }
 
     // The litres the engine really burnt since the start, as the simulator counts them.

@@ -5,35 +5,14 @@
 #include "link/AdapterConnection.h"
 #include "link/SerialLink.h"
 #include "platform/Clock.h"
-#include "support/ElmSim.h"
-#include "support/SettingsFileBuilder.h"
+#include "support/ProgramOverSim.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Drive
-{
-    QTemporaryDir work;
-    QTemporaryDir runtime;
-    SystemClock clock;
-    ElmSim sim;
-    std::unique_ptr<TachoraApp> app;
-
-    bool start(const QStringList& simArgs)
-    {
-        const QString port = work.filePath(QStringLiteral("elm327"));
-        if (!sim.start(QStringList{QStringLiteral("--link"), port} + simArgs))
-            return false;
-        if (!SettingsFileBuilder().port(port).with("Pause", "50").writeTo(work.path()))
-            return false;
-        app = std::make_unique<TachoraApp>(clock, TachoraApp::Paths{work.path(), runtime.path()});
-        return app->formCreate({}) == TachoraApp::StartResult::Running;
-    }
-
-    LinkState state() const { return app->connection().linkState(); }
-};
+using Drive = ProgramOverSim;
 
 } // namespace
 

@@ -5,8 +5,7 @@
 #include "link/AdapterConnection.h"
 #include "link/PidPoller.h"
 #include "platform/Clock.h"
-#include "support/ElmSim.h"
-#include "support/SettingsFileBuilder.h"
+#include "support/ProgramOverSim.h"
 #include "support/TraceFile.h"
 #include "support/TripLogRows.h"
 
@@ -31,25 +30,10 @@ const QStringList kDrive{QStringLiteral("--time-scale"), QStringLiteral("10"),
                          QStringLiteral("--fixed"),      QStringLiteral("map=250")};
 constexpr int kRunMs = 6000;
 
-struct Drive
+struct Drive : ProgramOverSim
 {
-    QTemporaryDir work;
-    QTemporaryDir runtime;
-    SystemClock clock;
-    ElmSim sim;
-    std::unique_ptr<TachoraApp> app;
-
     bool start(const QStringList& simArgs, bool multiPid)
     {
-        const QString port = work.filePath(QStringLiteral("elm327"));
-        if (!sim.start(QStringList{QStringLiteral("--link"), port} + simArgs))
-            return false;
-        if (!SettingsFileBuilder()
-                 .port(port)
-                 .with("Pause", "50")
-                 .with("MapMaf", "MAP")
-                 .writeTo(work.path()))
-            return false;
         // The option is switched as a user does: in the extra preferences file.
         if (multiPid) {
             QFile extra(work.filePath(QStringLiteral("Tachora.ext.ini")));
@@ -57,11 +41,10 @@ struct Drive
                 extra.write("[Link]\nMultiPidOnCan=true\n") < 0 || !extra.flush())
                 return false;
         }
-        app = std::make_unique<TachoraApp>(clock, TachoraApp::Paths{work.path(), runtime.path()});
-        return app->formCreate({QStringLiteral("test")}) == TachoraApp::StartResult::Running;
+        return ProgramOverSim::start(
+            simArgs, SettingsFileBuilder().with("Pause", "50").with("MapMaf", "MAP"),
+            {QStringLiteral("test")});
     }
-
-    LinkState state() const { return app->connection().linkState(); }
 
     // The requests after the probe.
     QStringList cycle() const

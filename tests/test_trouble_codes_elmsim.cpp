@@ -5,11 +5,10 @@
 #include "link/TroubleCodeReader.h"
 #include "link/TroubleCodeText.h"
 #include "platform/Clock.h"
-#include "support/ElmSim.h"
+#include "support/ProgramOverSim.h"
 #include "trip/TripComputer.h"
 #include "trip/TripLog.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,34 +17,15 @@ namespace {
 const QStringList kCodeRequests{QStringLiteral("03"), QStringLiteral("07"), QStringLiteral("0A"),
                                 QStringLiteral("04")};
 
-struct Drive
+struct Drive : ProgramOverSim
 {
-    QTemporaryDir work;
-    QTemporaryDir runtime;
-    SystemClock clock;
-    ElmSim sim;
-    std::unique_ptr<TachoraApp> app;
-
     bool start(const QStringList& simArgs)
     {
-        if (!sim.start(
-                QStringList{QStringLiteral("--link"), work.filePath(QStringLiteral("elm327"))} +
-                simArgs))
-            return false;
-        QFile f(work.filePath(QStringLiteral("Tachora.ini")));
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
-        f.write("port=" + QFile::encodeName(work.filePath(QStringLiteral("elm327"))) +
-                "\r\nbaud=38400\r\nskins=\r\nv=2300\r\nh=75\r\nMapMaf=MAF\r\nprotocol=Automatic"
-                "\r\nFuelTank=65\r\nKSpeed=1.00\r\nEngineWarm=0.00\r\nFastPull=0\r\nMode21=0"
-                "\r\nPause=50\r\n");
-        f.close();
-        app = std::make_unique<TachoraApp>(clock, TachoraApp::Paths{work.path(), runtime.path()});
-        return app->formCreate({}) == TachoraApp::StartResult::Running;
+        return ProgramOverSim::start(
+            simArgs, SettingsFileBuilder().with("MapMaf", "MAF").with("Pause", "50"));
     }
 
     TroubleCodeReader& codes() { return app->connection().troubleCodes(); }
-    LinkState state() const { return app->connection().linkState(); }
 
     QStringList found()
     {
