@@ -389,16 +389,20 @@ void ElmInterpreter::handleObd(std::string_view command, const Readings& reading
     }
     m_searching = false;
 
+    // The reply of the lines found, with the fault that changes its bytes or their delivery.
+    const auto answerWith = [&](const std::vector<std::string>& found) {
+        reply.answer = finish(found);
+        if (fault == Fault::Garbage)
+            reply.answer.insert(0, garbage());
+        reply.split = fault == Fault::Split;
+    };
     const int mode = bytes[0];
     if (fault != Fault::NoData && bytes.size() == 1 && TroubleCodes::handles(mode)) {
         const std::vector<std::string> replies = m_codes.answer(mode, m_secondEcu);
         lines.insert(lines.end(), replies.begin(), replies.end());
         if (replies.empty())
             lines.emplace_back(kNoData);
-        reply.answer = finish(lines);
-        if (fault == Fault::Garbage)
-            reply.answer.insert(0, garbage());
-        reply.split = fault == Fault::Split;
+        answerWith(lines);
         return;
     }
     if (bytes.size() > 2) {
@@ -406,10 +410,7 @@ void ElmInterpreter::handleObd(std::string_view command, const Readings& reading
             handleSeveralPids(bytes, readings, lines);
         if (lines.empty() || lines.back() == kSearching)
             lines.emplace_back(kNoData);
-        reply.answer = finish(lines);
-        if (fault == Fault::Garbage)
-            reply.answer.insert(0, garbage());
-        reply.split = fault == Fault::Split;
+        answerWith(lines);
         return;
     }
     std::optional<std::vector<std::uint8_t>> data;
@@ -422,10 +423,7 @@ void ElmInterpreter::handleObd(std::string_view command, const Readings& reading
     } else {
         lines.emplace_back(kNoData);
     }
-    reply.answer = finish(lines);
-    if (fault == Fault::Garbage)
-        reply.answer.insert(0, garbage());
-    reply.split = fault == Fault::Split;
+    answerWith(lines);
 }
 
 void ElmInterpreter::handleSeveralPids(const std::vector<int>& bytes, const Readings& readings,
