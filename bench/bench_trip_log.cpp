@@ -255,6 +255,21 @@ int main(int argc, char** argv)
         return msSince(timer);
     };
     print("grid model: its first page read", measure(9, gridFirstPage), 9, "");
+    // The full-tank press: the fuel of the trips since the previous fill-up, here a month and a
+    // year back.
+    for (const int days : {30, 365}) {
+        const QDateTime since = clock.now().addDays(-days);
+        const auto fuelSince = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            volatile double litres = log.fuelSince(since);
+            (void)litres;
+            return msSince(timer);
+        };
+        const QByteArray what =
+            QStringLiteral("fuel since a fill-up %1 days back").arg(days).toUtf8();
+        print(what.constData(), measure(9, fuelSince), 9, "");
+    }
 
     log.close();
     const qint64 size = QFileInfo(path).size();
