@@ -206,6 +206,9 @@ private Q_SLOTS:
                                   "MPG_Traff", "AverageSpeed"}) {
             const double x = a.value(QLatin1String(field)).toDouble();
             const double y = b.value(QLatin1String(field)).toDouble();
+            // The agreement, for the figures table (ctest -R test_e2e -V).
+            qInfo("replay %s: %g recorded, %g replayed (%+.3f %%)", field, x, y,
+                  x == 0 ? 0.0 : (y / x - 1.0) * 100);
             QVERIFY2(x == y || qAbs(y / x - 1.0) < 0.01,
                      qPrintable(
                          QStringLiteral("%1: %2 recorded, %3 replayed").arg(field).arg(x).arg(y)));
