@@ -10,14 +10,11 @@
 #include "support/SettingsFileBuilder.h"
 
 #include "BenchSupport.h"
+#include "SimulatedDrive.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 #include <ctime>
@@ -36,44 +33,26 @@ struct RunFigures
 
 bool runOnce(const QString& simulator, const QStringList& simArgs, double seconds, RunFigures* out)
 {
-    QTemporaryDir work, runtime;
-    const QString link = work.filePath(QStringLiteral("elm327"));
-    QProcess sim;
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(simulator, QStringList{QStringLiteral("--link"), link} + simArgs);
-    if (!sim.waitForStarted() || !sim.waitForReadyRead(5000))
+    Bench::SimulatedDrive drive;
+    TachoraApp* app = nullptr;
+    if (!drive.startSimulator(simulator, simArgs) || !(app = drive.makeProgram("0")) ||
+        !drive.startPolling())
         return false;
 
-    if (!SettingsFileBuilder().port(link).with("Pause", "0").writeTo(work.path()))
-        return false;
-
-    SystemClock clock;
-    TachoraApp app(clock, {work.path(), runtime.path()});
-    app.formCreate({});
+    const quint64 answers0 = app->framing().answerCount();
+    const quint64 bytes0 = app->link().bytesRead() + app->link().bytesWritten();
+    const double cpu0 = Bench::cpuSeconds();
     QElapsedTimer t;
     t.start();
-    while (app.connection().linkState() != LinkState::Polling && t.elapsed() < 10000)
-        Bench::runEvents(10);
-    if (app.connection().linkState() != LinkState::Polling)
-        return false;
-    Bench::runEvents(300); // settle
-
-    const quint64 answers0 = app.framing().answerCount();
-    const quint64 bytes0 = app.link().bytesRead() + app.link().bytesWritten();
-    const double cpu0 = Bench::cpuSeconds();
-    t.restart();
     Bench::runEvents(int(seconds * 1000));
     const double elapsed = t.elapsed() / 1000.0;
     const double cpu = Bench::cpuSeconds() - cpu0;
-    const quint64 answers = app.framing().answerCount() - answers0;
-    const quint64 bytes = app.link().bytesRead() + app.link().bytesWritten() - bytes0;
+    const quint64 answers = app->framing().answerCount() - answers0;
+    const quint64 bytes = app->link().bytesRead() + app->link().bytesWritten() - bytes0;
 
     out->exchangesPerSecond = answers / elapsed;
     out->cpuMicrosPerAnswer = answers ? cpu * 1e6 / double(answers) : 0;
     out->bytesPerExchange = answers ? double(bytes) / double(answers) : 0;
-    app.formClose();
-    sim.terminate();
-    sim.waitForFinished(3000);
     return answers > 0;
 }
 

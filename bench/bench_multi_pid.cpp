@@ -10,15 +10,13 @@
 #include "link/AnswerFraming.h"
 #include "link/PidPoller.h"
 #include "link/SerialLink.h"
-#include "platform/Clock.h"
-#include "support/SettingsFileBuilder.h"
 
 #include "BenchSupport.h"
+#include "SimulatedDrive.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <QFile>
 
 #include <cstdio>
 
@@ -34,45 +32,34 @@ struct Figures
 bool run(const QString& simulator, const QStringList& simArgs, bool multiPid, double seconds,
          Figures* out)
 {
-    QTemporaryDir work, runtime;
-    const QString link = work.filePath(QStringLiteral("elm327"));
-    QProcess sim;
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(simulator, QStringList{QStringLiteral("--link"), link} + simArgs);
-    if (!sim.waitForStarted() || !sim.waitForReadyRead(5000))
+    Bench::SimulatedDrive drive;
+    TachoraApp* app = nullptr;
+    if (!drive.startSimulator(simulator, simArgs) || !(app = drive.makeProgram("0")))
         return false;
-    if (!SettingsFileBuilder().port(link).with("Pause", "0").writeTo(work.path()))
-        return false;
-
-    SystemClock clock;
-    TachoraApp app(clock, {work.path(), runtime.path()});
-    app.connection().setMultiPidOnCan(multiPid);
+    // Switched as a user does, in the extra preferences file the program reads at its start.
+    if (multiPid) {
+        QFile extra(drive.filePath(QStringLiteral("Tachora.ext.ini")));
+        if (!extra.open(QIODevice::WriteOnly) || extra.write("[Link]\nMultiPidOnCan=true\n") < 0)
+            return false;
+    }
     quint64 passes = 0;
-    QObject::connect(&app.poller(), &PidPoller::engineSpeedDecoded, [&passes] { ++passes; });
-    app.formCreate({});
-    QElapsedTimer t;
-    t.start();
-    while (app.connection().linkState() != LinkState::Polling && t.elapsed() < 10000)
-        Bench::runEvents(10);
-    if (app.connection().linkState() != LinkState::Polling)
+    QObject::connect(&app->poller(), &PidPoller::engineSpeedDecoded, [&passes] { ++passes; });
+    if (!drive.startPolling())
         return false;
-    Bench::runEvents(300); // settle
 
     const quint64 passes0 = passes;
-    const quint64 answers0 = app.framing().answerCount();
-    const quint64 bytes0 = app.link().bytesRead() + app.link().bytesWritten();
-    t.restart();
+    const quint64 answers0 = app->framing().answerCount();
+    const quint64 bytes0 = app->link().bytesRead() + app->link().bytesWritten();
+    QElapsedTimer t;
+    t.start();
     Bench::runEvents(int(seconds * 1000));
     const double elapsed = t.elapsed() / 1000.0;
     const quint64 done = passes - passes0;
-    const quint64 bytes = app.link().bytesRead() + app.link().bytesWritten() - bytes0;
+    const quint64 bytes = app->link().bytesRead() + app->link().bytesWritten() - bytes0;
     out->passesPerSecond = done / elapsed;
-    out->exchangesPerSecond = (app.framing().answerCount() - answers0) / elapsed;
+    out->exchangesPerSecond = (app->framing().answerCount() - answers0) / elapsed;
     out->bytesPerPass = done ? double(bytes) / double(done) : 0;
-    const bool asked = !multiPid || app.poller().multiPidCycle().multi();
-    app.formClose();
-    sim.terminate();
-    sim.waitForFinished(3000);
+    const bool asked = !multiPid || app->poller().multiPidCycle().multi();
     return done > 0 && asked;
 }
 

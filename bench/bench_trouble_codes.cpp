@@ -6,15 +6,12 @@
 #include "link/AdapterConnection.h"
 #include "link/PidPoller.h"
 #include "link/TroubleCodeReader.h"
-#include "platform/Clock.h"
-#include "support/SettingsFileBuilder.h"
 
 #include "BenchSupport.h"
+#include "SimulatedDrive.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,33 +35,20 @@ struct Figures
 
 bool runCase(const QString& simulator, const Case& c, int reads, QList<Figures>* out)
 {
-    QTemporaryDir work, runtime;
-    const QString link = work.filePath(QStringLiteral("elm327"));
-    QProcess sim;
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(simulator, QStringList{QStringLiteral("--link"), link} + c.simArgs);
-    if (!sim.waitForStarted() || !sim.waitForReadyRead(5000))
+    Bench::SimulatedDrive drive;
+    if (!drive.startSimulator(simulator, c.simArgs))
         return false;
-    sim.write(c.codes + '\n');
-    if (!SettingsFileBuilder().port(link).with("Pause", "50").writeTo(work.path()))
+    drive.command(c.codes);
+    TachoraApp* app = drive.makeProgram("50");
+    if (!app || !drive.startPolling())
         return false;
-
-    SystemClock clock;
-    TachoraApp app(clock, {work.path(), runtime.path()});
-    app.formCreate({});
-    QElapsedTimer t;
-    t.start();
-    while (app.connection().linkState() != LinkState::Polling && t.elapsed() < 10000)
-        Bench::runEvents(10);
-    if (app.connection().linkState() != LinkState::Polling)
-        return false;
-    Bench::runEvents(500); // settle
+    Bench::runEvents(200); // settle
 
     QElapsedTimer clockOfSpeeds;
     clockOfSpeeds.start();
     qint64 lastSpeed = 0;
     qint64 longestGap = 0;
-    QObject::connect(&app.poller(), &PidPoller::engineSpeedDecoded, [&] {
+    QObject::connect(&app->poller(), &PidPoller::engineSpeedDecoded, [&] {
         const qint64 now = clockOfSpeeds.elapsed();
         longestGap = std::max(longestGap, now - lastSpeed);
         lastSpeed = now;
@@ -74,7 +58,7 @@ bool runCase(const QString& simulator, const Case& c, int reads, QList<Figures>*
     longestGap = 0;
     Bench::runEvents(1000);
     const double usualGap = double(longestGap);
-    TroubleCodeReader& reader = app.connection().troubleCodes();
+    TroubleCodeReader& reader = app->connection().troubleCodes();
     for (int i = 0; i < reads; ++i) {
         Bench::runEvents(300);
         lastSpeed = clockOfSpeeds.elapsed();
@@ -93,9 +77,6 @@ bool runCase(const QString& simulator, const Case& c, int reads, QList<Figures>*
         f.usualGapMs = usualGap;
         out->append(f);
     }
-    app.formClose();
-    sim.terminate();
-    sim.waitForFinished(3000);
     return true;
 }
 
