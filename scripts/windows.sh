@@ -23,10 +23,10 @@ if [ ! -f "$BUILD/build.ninja" ]; then
         -DCMAKE_CXX_COMPILER_LAUNCHER="$(compiler_launcher)" -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
         -DTACHORA_ELMSIM="$ROOT/build/elmsim"
 fi
-nice -n 10 cmake --build "$BUILD" --parallel 2
+with_build_lock nice -n 10 cmake --build "$BUILD" --parallel 2
 # The zip: dist/tachora-<version>-windows-x64.zip; the setup program beside it.
 (cd "$BUILD" && cpack -G ZIP >/dev/null)
-nice -n 10 cmake --build "$BUILD" --target setup
+with_build_lock nice -n 10 cmake --build "$BUILD" --target setup
 echo "built: $BUILD/tachora.exe, $(ls "$ROOT"/dist/tachora-*-windows-x64.zip)," \
     "$(ls "$ROOT"/dist/tachora-*-windows-x64-setup.exe) in $(($(date +%s) - t0)) s"
 
@@ -36,7 +36,7 @@ if [ ! -x "$ROOT/build/elmsim" ]; then
     [ -f "$ROOT/build/build.ninja" ] ||
         cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DCMAKE_CXX_COMPILER_LAUNCHER="$(compiler_launcher)"
-    nice -n 10 cmake --build "$ROOT/build" --parallel 2 --target elmsim
+    with_build_lock nice -n 10 cmake --build "$ROOT/build" --parallel 2 --target elmsim
 fi
 t1=$(date +%s)
 status=0
