@@ -2,11 +2,17 @@
 
 #include "platform/FileAccess.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
 constexpr QByteArrayView kFormatTag = "T1";
+constexpr QByteArrayView kCheckpointTag = "C1";
 constexpr qsizetype kFieldCount = 14; // the tag, twelve fields, the checksum
 
 QByteArray timeText(const std::optional<QTime>& time)
@@ -72,11 +78,14 @@ bool readReal(QByteArrayView text, std::optional<double>& out)
 
 } // namespace
 
-PendingTrips::PendingTrips(QString filePath) : m_filePath(std::move(filePath)) {}
-
-QByteArray PendingTrips::line(const TripRecord& r)
+PendingTrips::PendingTrips(QString filePath, QString fallbackPath)
+    : m_filePath(std::move(filePath)), m_fallbackPath(std::move(fallbackPath)), m_target(m_filePath)
 {
-    QByteArray text = kFormatTag.toByteArray();
+}
+
+QByteArray PendingTrips::line(const TripRecord& r, bool fromCheckpoint)
+{
+    QByteArray text = (fromCheckpoint ? kCheckpointTag : kFormatTag).toByteArray();
     const auto field = [&text](const QByteArray& value) {
         text += ';';
         text += value;
@@ -93,7 +102,7 @@ QByteArray PendingTrips::line(const TripRecord& r)
     return text + '\n';
 }
 
-std::optional<TripRecord> PendingTrips::parse(QByteArrayView line)
+std::optional<TripRecord> PendingTrips::parse(QByteArrayView line, bool* fromCheckpoint)
 {
     if (!line.endsWith('\n'))
         return std::nullopt; // cut short
@@ -102,8 +111,10 @@ std::optional<TripRecord> PendingTrips::parse(QByteArrayView line)
     if (sumAt < 0 || line.sliced(sumAt + 1) != checksum(line.first(sumAt)))
         return std::nullopt;
     const QList<QByteArray> f = line.toByteArray().split(';');
-    if (f.size() != kFieldCount || f[0] != kFormatTag)
+    if (f.size() != kFieldCount || (f[0] != kFormatTag && f[0] != kCheckpointTag))
         return std::nullopt;
+    if (fromCheckpoint)
+        *fromCheckpoint = f[0] == kCheckpointTag;
     TripRecord r;
     const bool ok = readDate(f[1], r.startDate) && readTime(f[2], r.startTime) &&
                     readTime(f[3], r.timeAll) && readInteger(f[4], r.timeTraffMs) &&
@@ -117,55 +128,155 @@ std::optional<TripRecord> PendingTrips::parse(QByteArrayView line)
 int PendingTrips::load()
 {
     m_records.clear();
+    m_fromCheckpoint.clear();
+    m_unreadable.clear();
+    m_unreadableReasons.clear();
+    m_held.clear();
     m_inFile = 0;
-    QFile file(m_filePath);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    m_loadedFromFallback = 0;
+    m_inFallback = false;
+    // The file beside the log, the ones beside it that took trips while it could not be read,
+    // then the fallback file.
+    const QFileInfo main(m_filePath);
+    QStringList paths{m_filePath};
+    const QString prefix = main.fileName() + u'-';
+    QStringList beside = main.dir().entryList({prefix + u'*'}, QDir::Files | QDir::System);
+    beside.removeIf([&prefix](const QString& name) {
+        bool number = false;
+        name.sliced(prefix.size()).toUInt(&number);
+        return !number;
+    });
+    std::sort(beside.begin(), beside.end(), [&prefix](const QString& a, const QString& b) {
+        return a.sliced(prefix.size()).toUInt() < b.sliced(prefix.size()).toUInt();
+    });
+    for (const QString& name : beside)
+        paths << main.dir().filePath(name);
+    int unreadable = 0;
+    for (const QString& path : paths)
+        unreadable += loadFile(path);
+    if (!m_fallbackPath.isEmpty()) {
+        const qsizetype before = m_records.size();
+        unreadable += loadFile(m_fallbackPath);
+        m_loadedFromFallback = m_records.size() - before;
+        m_inFallback = m_loadedFromFallback > 0;
+    }
+    // New trips never go into a file that could not be read.
+    m_target = m_filePath;
+    for (int n = 2; m_unreadable.contains(m_target); ++n)
+        m_target = m_filePath + QStringLiteral("-%1").arg(n);
+    m_inFile = m_records.size();
+    return unreadable;
+}
+
+int PendingTrips::loadFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
         return 0;
+    QFile file(path);
+    if (const std::optional<QString> owner = FileAccess::foreignLinkOwner(path)) {
+        // Planted by someone else: neither read nor written through.
+        m_unreadable << path;
+        m_unreadableReasons << QCoreApplication::translate("PendingTrips",
+                                                           "a symbolic link of another user (%1)")
+                                   .arg(*owner);
+        return 0;
+    }
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        m_unreadable << path;
+        m_unreadableReasons << (info.isFile()
+                                    ? file.errorString()
+                                    : QCoreApplication::translate("PendingTrips", "not a file"));
+        return 0;
+    }
+    m_held << path;
     const QByteArray bytes = file.readAll();
     int unreadable = 0;
     qsizetype from = 0;
     while (from < bytes.size()) {
         const qsizetype end = bytes.indexOf('\n', from);
         const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        if (const auto record = parse(QByteArrayView(bytes).sliced(from, next - from)))
+        bool checkpoint = false;
+        if (const auto record =
+                parse(QByteArrayView(bytes).sliced(from, next - from), &checkpoint)) {
             m_records.append(*record);
-        else
+            m_fromCheckpoint.append(checkpoint);
+        } else {
             ++unreadable;
+        }
         from = next;
     }
-    m_inFile = m_records.size();
     return unreadable;
 }
 
-void PendingTrips::add(const TripRecord& record)
+void PendingTrips::add(const TripRecord& record, bool fromCheckpoint)
 {
     m_records.append(record);
+    m_fromCheckpoint.append(fromCheckpoint);
     appendToFile();
+}
+
+bool PendingTrips::holdsStart(const std::optional<QDate>& date,
+                              const std::optional<QTime>& time) const
+{
+    return std::any_of(m_records.cbegin(), m_records.cend(), [&](const TripRecord& r) {
+        return r.startDate == date && r.startTime == time;
+    });
 }
 
 void PendingTrips::clear()
 {
     m_records.clear();
+    m_fromCheckpoint.clear();
     m_inFile = 0;
     m_fileProblem.clear();
-    // A file that stays (it cannot be removed) does no harm: the log takes no trip twice.
-    QFile::remove(m_filePath);
+    m_inFallback = false;
+    // A file that stays (it cannot be removed) does no harm: the log takes no trip twice. A
+    // file that could not be read is never among them.
+    for (const QString& path : std::as_const(m_held))
+        QFile::remove(path);
+    m_held.clear();
 }
 
 void PendingTrips::appendToFile()
 {
     QByteArray lines;
     for (qsizetype i = m_inFile; i < m_records.size(); ++i)
-        lines += line(m_records[i]);
+        lines += line(m_records[i], m_fromCheckpoint[i]);
     if (lines.isEmpty())
         return;
+    m_fileProblem = appendTo(m_target, lines);
+    QString taken = m_fileProblem.isEmpty() ? m_target : QString();
+    if (taken.isEmpty() && !m_fallbackPath.isEmpty() && makeFallbackDir() &&
+        appendTo(m_fallbackPath, lines).isEmpty()) {
+        taken = m_fallbackPath;
+        m_inFallback = true;
+    }
+    if (taken.isEmpty())
+        return;
+    if (!m_held.contains(taken))
+        m_held << taken;
+    m_inFile = m_records.size();
+}
+
+bool PendingTrips::makeFallbackDir() const
+{
+    const QString dir = QFileInfo(m_fallbackPath).absolutePath();
+    if (QFileInfo(dir).isDir())
+        return true;
+    // A directory of the user's own: nobody else reads the trips.
+    return QDir().mkpath(dir) &&
+           QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+}
+
+QString PendingTrips::appendTo(const QString& path, QByteArray lines)
+{
     // A line cut short by a crash ends the file: the next line must not be glued to it.
-    QFile file(m_filePath);
+    QFile file(path);
     if (file.size() > 0 && file.open(QIODevice::ReadOnly) && file.seek(file.size() - 1) &&
         file.read(1) != "\n")
         lines.prepend('\n');
     file.close();
-    m_fileProblem = FileAccess::appendDurably(m_filePath, lines);
-    if (m_fileProblem.isEmpty())
-        m_inFile = m_records.size();
+    return FileAccess::appendDurably(path, lines);
 }

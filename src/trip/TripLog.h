@@ -90,7 +90,14 @@ public:
     // is the same trip when every field is the same (no two trips start in the same
     // millisecond). Trips kept while the log could not take them go in this way, so a trip
     // written just before a crash is not written again from where it was kept.
-    bool appendOnce(const QList<TripRecord>& records);
+    // keyedByStart, per record when given: a running trip taken from its checkpoint, which
+    // goes in only when the log holds no trip of the same start at all (the trip may have
+    // ended and been written with later figures before the checkpoint was removed).
+    bool appendOnce(const QList<TripRecord>& records, const QList<bool>& keyedByStart = {});
+    // Whether the log holds a trip that started at this date and time (no two trips start in
+    // the same millisecond: it is that trip). False also when the log cannot be read.
+    bool holdsTripStartingAt(const std::optional<QDate>& date,
+                             const std::optional<QTime>& time) const;
     // Why the latest open or trip write failed (the directory read-only, the file locked, the
     // disk full...); empty when it went through.
     QString writeProblem() const { return m_writeProblem; }
@@ -190,7 +197,7 @@ private:
     bool setAside(const QString& problem);
     bool ensureWritable();
     bool replaceVanished();
-    bool insert(const QList<TripRecord>& records, bool once);
+    bool insert(const QList<TripRecord>& records, bool once, const QList<bool>& keyedByStart = {});
     bool readable() const;
     void reportUnwritable(const QString& what) const;
     double newestFuelTank();
