@@ -345,10 +345,6 @@
 <context>
     <name>FillUpCalibration</name>
     <message>
-        <source>The fill-up could not be stored in the trip log.</source>
-        <translation>The fill-up could not be stored in the trip log.</translation>
-    </message>
-    <message>
         <source>First full tank stored: the calibration starts from it.</source>
         <translation>First full tank stored: the calibration starts from it.</translation>
     </message>
@@ -371,10 +367,6 @@
     <message>
         <source>No full tank is stored to take the litres.</source>
         <translation>No full tank is stored to take the litres.</translation>
-    </message>
-    <message>
-        <source>The litres could not be stored in the trip log.</source>
-        <translation>The litres could not be stored in the trip log.</translation>
     </message>
     <message>
         <source>%1 l stored. The calibration starts from this fill-up.</source>
@@ -1092,6 +1084,10 @@ codes</translation>
     <message>
         <source>%1 ended trip(s) could not be written into the trip log %2 (%3) nor kept in a file (%4): they are lost.</source>
         <translation>%1 ended trip(s) could not be written into the trip log %2 (%3) nor kept in a file (%4): they are lost.</translation>
+    </message>
+    <message>
+        <source> %1 fill-up(s) are kept as well.</source>
+        <translation> %1 fill-up(s) are kept as well.</translation>
     </message>
 </context>
 <context>

@@ -345,10 +345,6 @@
 <context>
     <name>FillUpCalibration</name>
     <message>
-        <source>The fill-up could not be stored in the trip log.</source>
-        <translation>Заправку не удалось записать в журнал поездок.</translation>
-    </message>
-    <message>
         <source>First full tank stored: the calibration starts from it.</source>
         <translation>Первая полная заправка записана: с неё начинается калибровка.</translation>
     </message>
@@ -371,10 +367,6 @@
     <message>
         <source>No full tank is stored to take the litres.</source>
         <translation>Нет записанной полной заправки для этих литров.</translation>
-    </message>
-    <message>
-        <source>The litres could not be stored in the trip log.</source>
-        <translation>Литры не удалось записать в журнал поездок.</translation>
     </message>
     <message>
         <source>%1 l stored. The calibration starts from this fill-up.</source>
@@ -1093,6 +1085,10 @@
     <message>
         <source>%1 ended trip(s) could not be written into the trip log %2 (%3) nor kept in a file (%4): they are lost.</source>
         <translation>Завершённые поездки (%1) не удалось ни записать в журнал поездок %2 (%3), ни сохранить в файле (%4): они потеряны.</translation>
+    </message>
+    <message>
+        <source> %1 fill-up(s) are kept as well.</source>
+        <translation> Заправки (%1) тоже сохранены.</translation>
     </message>
 </context>
 <context>

@@ -13,7 +13,9 @@ namespace {
 
 constexpr QByteArrayView kFormatTag = "T1";
 constexpr QByteArrayView kCheckpointTag = "C1";
-constexpr qsizetype kFieldCount = 14; // the tag, twelve fields, the checksum
+constexpr QByteArrayView kFillUpTag = "F1";
+constexpr qsizetype kFillUpFieldCount = 12; // the tag, ten fields, the checksum
+constexpr qsizetype kFieldCount = 14;       // the tag, twelve fields, the checksum
 
 QByteArray timeText(const std::optional<QTime>& time)
 {
@@ -125,9 +127,71 @@ std::optional<TripRecord> PendingTrips::parse(QByteArrayView line, bool* fromChe
     return ok ? std::optional<TripRecord>(r) : std::nullopt;
 }
 
+QByteArray PendingTrips::fillUpLine(const FillUp& f)
+{
+    QByteArray text = kFillUpTag.toByteArray();
+    const auto field = [&text](const QByteArray& value) {
+        text += ';';
+        text += value;
+    };
+    const auto date = [](const QDateTime& t) {
+        return t.isValid() ? t.date().toString(Qt::ISODate).toLatin1() : QByteArray();
+    };
+    const auto time = [](const QDateTime& t) {
+        return t.isValid() ? t.time().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1()
+                           : QByteArray();
+    };
+    field(date(f.time));
+    field(time(f.time));
+    field(realText(f.pumpLitres));
+    field(realText(f.modelLitres));
+    // The method is "MAP" or "MAF"; anything else would not be ours.
+    field(f.method.toLatin1().replace(';', ' '));
+    field(QByteArray::number(f.factor, 'g', 17));
+    field(f.applied ? "1" : "0");
+    field(date(f.countFrom));
+    field(time(f.countFrom));
+    field(QByteArray::number(f.carried, 'g', 17));
+    field(checksum(text));
+    return text + '\n';
+}
+
+std::optional<FillUp> PendingTrips::parseFillUp(QByteArrayView line)
+{
+    if (!line.endsWith('\n'))
+        return std::nullopt;
+    line.chop(1);
+    const qsizetype sumAt = line.lastIndexOf(';');
+    if (sumAt < 0 || line.sliced(sumAt + 1) != checksum(line.first(sumAt)))
+        return std::nullopt;
+    const QList<QByteArray> f = line.toByteArray().split(';');
+    if (f.size() != kFillUpFieldCount || f[0] != kFillUpTag)
+        return std::nullopt;
+    FillUp fill;
+    std::optional<QDate> date, countDate;
+    std::optional<QTime> time, countTime;
+    std::optional<double> factor, carried;
+    const bool ok = readDate(f[1], date) && readTime(f[2], time) &&
+                    readReal(f[3], fill.pumpLitres) && readReal(f[4], fill.modelLitres) &&
+                    readReal(f[6], factor) && (f[7] == "0" || f[7] == "1") &&
+                    readDate(f[8], countDate) && readTime(f[9], countTime) &&
+                    readReal(f[10], carried) && date && time;
+    if (!ok)
+        return std::nullopt;
+    fill.time = QDateTime(*date, *time);
+    fill.method = QString::fromLatin1(f[5]);
+    fill.factor = factor.value_or(0.0);
+    fill.applied = f[7] == "1";
+    if (countDate && countTime)
+        fill.countFrom = QDateTime(*countDate, *countTime);
+    fill.carried = carried.value_or(0.0);
+    return fill;
+}
+
 int PendingTrips::load()
 {
     m_records.clear();
+    m_fillUps.clear();
     m_fromCheckpoint.clear();
     m_unreadable.clear();
     m_unreadableReasons.clear();
@@ -197,8 +261,13 @@ int PendingTrips::loadFile(const QString& path)
         const qsizetype end = bytes.indexOf('\n', from);
         const qsizetype next = end < 0 ? bytes.size() : end + 1;
         bool checkpoint = false;
-        if (const auto record =
-                parse(QByteArrayView(bytes).sliced(from, next - from), &checkpoint)) {
+        const QByteArrayView text = QByteArrayView(bytes).sliced(from, next - from);
+        if (text.startsWith(kFillUpTag)) {
+            if (const auto fillUp = parseFillUp(text))
+                keepFillUp(*fillUp);
+            else
+                ++unreadable;
+        } else if (const auto record = parse(text, &checkpoint)) {
             m_records.append(*record);
             m_fromCheckpoint.append(checkpoint);
         } else {
@@ -224,9 +293,28 @@ bool PendingTrips::holdsStart(const std::optional<QDate>& date,
     });
 }
 
+void PendingTrips::keepFillUp(const FillUp& fillUp)
+{
+    for (FillUp& kept : m_fillUps) {
+        if (kept.time == fillUp.time) {
+            kept = fillUp;
+            return;
+        }
+    }
+    m_fillUps.append(fillUp);
+}
+
+void PendingTrips::addFillUp(const FillUp& fillUp)
+{
+    keepFillUp(fillUp);
+    // Memory only when no file takes it; the log takes it with the trips either way.
+    appendLines(fillUpLine(fillUp));
+}
+
 void PendingTrips::clear()
 {
     m_records.clear();
+    m_fillUps.clear();
     m_fromCheckpoint.clear();
     m_inFile = 0;
     m_fileProblem.clear();
@@ -245,6 +333,12 @@ void PendingTrips::appendToFile()
         lines += line(m_records[i], m_fromCheckpoint[i]);
     if (lines.isEmpty())
         return;
+    if (!appendLines(lines).isEmpty())
+        m_inFile = m_records.size();
+}
+
+QString PendingTrips::appendLines(const QByteArray& lines)
+{
     m_fileProblem = appendTo(m_target, lines);
     QString taken = m_fileProblem.isEmpty() ? m_target : QString();
     if (taken.isEmpty() && !m_fallbackPath.isEmpty() && makeFallbackDir() &&
@@ -252,11 +346,9 @@ void PendingTrips::appendToFile()
         taken = m_fallbackPath;
         m_inFallback = true;
     }
-    if (taken.isEmpty())
-        return;
-    if (!m_held.contains(taken))
+    if (!taken.isEmpty() && !m_held.contains(taken))
         m_held << taken;
-    m_inFile = m_records.size();
+    return taken;
 }
 
 bool PendingTrips::makeFallbackDir() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "trip/FillUp.h"
 #include "trip/TripRecord.h"
 
 #include <QByteArray>
@@ -54,9 +55,14 @@ public:
     const QList<bool>& fromCheckpoint() const { return m_fromCheckpoint; }
     // Whether a kept trip started at this date and time.
     bool holdsStart(const std::optional<QDate>& date, const std::optional<QTime>& time) const;
+    // Fill-ups the log could not take, kept the same way (a line "F1" each; a later line of
+    // the same fill-up time replaces an earlier one: its pump litres entered, or applied).
+    void addFillUp(const FillUp& fillUp);
+    const QList<FillUp>& fillUps() const { return m_fillUps; }
     // Whether some kept trips are in the fallback file.
     bool inFallback() const { return m_inFallback; }
-    bool isEmpty() const { return m_records.isEmpty(); }
+    // No trip and no fill-up kept.
+    bool isEmpty() const { return m_records.isEmpty() && m_fillUps.isEmpty(); }
     qsizetype size() const { return m_records.size(); }
     // The kept trips that only memory holds.
     qsizetype inMemoryOnly() const { return m_records.size() - m_inFile; }
@@ -66,9 +72,14 @@ public:
     // One line of the file, with its '\n'; the record of a line, if it is whole and intact.
     static QByteArray line(const TripRecord& record, bool fromCheckpoint = false);
     static std::optional<TripRecord> parse(QByteArrayView line, bool* fromCheckpoint = nullptr);
+    static QByteArray fillUpLine(const FillUp& fillUp);
+    static std::optional<FillUp> parseFillUp(QByteArrayView line);
 
 private:
     void appendToFile();
+    // Appends lines to the file new entries go to, else to the fallback file.
+    QString appendLines(const QByteArray& lines);
+    void keepFillUp(const FillUp& fillUp);
     int loadFile(const QString& path);
     bool makeFallbackDir() const;
     static QString appendTo(const QString& path, QByteArray lines);
@@ -83,6 +94,7 @@ private:
     bool m_inFallback = false;
     QList<TripRecord> m_records;
     QList<bool> m_fromCheckpoint;
+    QList<FillUp> m_fillUps;
     // The first m_inFile records are in the file; the rest wait for the file to take them.
     qsizetype m_inFile = 0;
     QString m_fileProblem;

@@ -1271,6 +1271,40 @@ std::optional<qint64> TripLog::appendFillUp(const FillUp& fillUp)
     return q.lastInsertId().toLongLong();
 }
 
+bool TripLog::putFillUp(const FillUp& fillUp)
+{
+    const Quiet quiet(*this);
+    if (!ensureWritable())
+        return false;
+    m_writeProblem.clear();
+    const QString what = tr("cannot take the fill-up");
+    QSqlQuery update(m_db);
+    if (!update.prepare(QStringLiteral(
+            "UPDATE FillUps SET FillDate = ?, FillTime = ?, PumpLitres = ?, ModelLitres = ?, "
+            "Method = ?, Factor = ?, Applied = ?, CountDate = ?, CountTime = ?, Carried = ? "
+            "WHERE FillDate IS ? AND FillTime IS ?"))) {
+        reportFailure(what, reasonOf(update.lastError()));
+        return false;
+    }
+    bindFillUp(update, fillUp);
+    update.addBindValue(dateValue(fillUp.time.date()));
+    update.addBindValue(timeValue(fillUp.time.time()));
+    if (!execPrepared(update, what))
+        return false;
+    if (update.numRowsAffected() > 0)
+        return true;
+    QSqlQuery insert(m_db);
+    if (!insert.prepare(QStringLiteral("INSERT INTO FillUps (FillDate, FillTime, PumpLitres, "
+                                       "ModelLitres, Method, Factor, Applied, CountDate, "
+                                       "CountTime, Carried) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                       "?)"))) {
+        reportFailure(what, reasonOf(insert.lastError()));
+        return false;
+    }
+    bindFillUp(insert, fillUp);
+    return execPrepared(insert, what);
+}
+
 bool TripLog::updateFillUp(const FillUp& fillUp)
 {
     const QString what = tr("cannot change the fill-up");

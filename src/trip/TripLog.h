@@ -116,6 +116,10 @@ public:
 
     // Fill-ups (FillUp). A failed write is reported; the id of the new row, or nothing.
     std::optional<qint64> appendFillUp(const FillUp& fillUp);
+    // Stores a fill-up, new or changed, by its time (no two fill-ups in the same millisecond):
+    // the row of that time updated, else a row added. Quiet, as a trip write: false, and the
+    // reason in writeProblem(), when the log cannot take it now.
+    bool putFillUp(const FillUp& fillUp);
     bool updateFillUp(const FillUp& fillUp);
     // Newest first; none where the log has no fill-up table (a log of schema 1 read as it is).
     QList<FillUp> fillUps() const;

@@ -70,10 +70,10 @@ double TripSaver::open()
     if (!m_fallbackDir.isEmpty())
         recoverCheckpoint(m_fallbackCheckpoint);
     recoverCheckpoint(m_checkpoint);
-    if (!m_pending.isEmpty()) {
+    if (!m_pending.records().isEmpty())
         tank = m_pending.records().constLast().fuelTank.value_or(0.0);
+    if (!m_pending.isEmpty())
         writePending();
-    }
     showState();
     return tank;
 }
@@ -147,6 +147,21 @@ bool TripSaver::append(const TripRecord& record)
     return written;
 }
 
+bool TripSaver::putFillUp(const FillUp& fillUp)
+{
+    bool written = false;
+    if (m_pending.isEmpty()) {
+        written = m_log.putFillUp(fillUp);
+        if (!written)
+            m_pending.addFillUp(fillUp);
+    } else {
+        m_pending.addFillUp(fillUp);
+        written = writePending();
+    }
+    showState();
+    return written;
+}
+
 void TripSaver::checkpoint(const TripRecord& running)
 {
     QString problem = m_checkpoint.write(running);
@@ -209,8 +224,14 @@ void TripSaver::retry()
 
 bool TripSaver::writePending()
 {
-    if (!m_log.appendOnce(m_pending.records(), m_pending.fromCheckpoint()))
+    if (!m_pending.records().isEmpty() &&
+        !m_log.appendOnce(m_pending.records(), m_pending.fromCheckpoint()))
         return false;
+    // A fill-up is stored by its time: one written before a failure is not written twice.
+    for (const FillUp& fillUp : m_pending.fillUps()) {
+        if (!m_log.putFillUp(fillUp))
+            return false;
+    }
     for (TripCheckpoint* taken : std::as_const(m_checkpointsTaken))
         taken->remove();
     m_checkpointsTaken.clear();
@@ -254,6 +275,8 @@ void TripSaver::showState()
                     .arg(m_pending.inMemoryOnly())
                     .arg(file, m_pending.fileProblem());
     }
+    if (!m_pending.fillUps().isEmpty())
+        text += tr(" %1 fill-up(s) are kept as well.").arg(m_pending.fillUps().size());
     m_errors.raise(conditionKey(), text);
     if (!m_retry.isActive())
         m_retry.start();

@@ -55,6 +55,9 @@ public:
     double open();
     // An ended trip. True: it is in the log; false: it is kept until the log takes it.
     bool append(const TripRecord& record) override;
+    // A fill-up, new or changed (its pump litres entered, a correction applied): into the log
+    // at once, or kept and written like an ended trip. True: it is in the log.
+    bool putFillUp(const FillUp& fillUp);
     // The running trip now: the checkpoint file replaced. A failure is told once a run.
     void checkpoint(const TripRecord& running) override;
     // Writes the kept trips if the log takes them now, or checks whether a log that could not
