@@ -118,8 +118,9 @@ int main(int argc, char* argv[])
     TachoraApp app(*clock, {QDir::currentPath(), RuntimeDir::path()});
 
     MainWindow window(app);
-    // SIGHUP, SIGINT, SIGQUIT and SIGTERM close the window as a user would, so the shutdown
-    // steps run and the running trip is written; SIGPIPE is ignored. Set before the start-up,
+    // SIGHUP, SIGINT, SIGQUIT, SIGTERM and every other signal that would end the process
+    // (SIGUSR1, SIGALRM, SIGPWR...) close the window as a user would, so the shutdown steps run
+    // and the running trip is written; SIGPIPE and SIGXFSZ are ignored. Set before the start-up,
     // which already opens sockets; a signal that comes meanwhile is served once the event
     // loop runs.
     TerminationSignals signals_;

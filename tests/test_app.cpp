@@ -257,6 +257,42 @@ private Q_SLOTS:
         QCOMPARE(second.formCreate({}), TachoraApp::StartResult::SecondInstance);
     }
 
+    // A runtime directory that is not this user's (TACHORA_RUNTIME_DIR at another user's
+    // directory, or the /tmp name taken with no usable home): it is not used, and the guard
+    // still holds.
+    void theGuardHoldsWhereTheRuntimeDirectoryCannotBeUsed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("another user's directory") << QStringLiteral("theirs");
+        QTest::newRow("a file in its place") << QStringLiteral("file");
+    }
+    void theGuardHoldsWhereTheRuntimeDirectoryCannotBeUsed()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir base;
+        const QString runtime = base.filePath(QStringLiteral("run"));
+        if (kind == QLatin1String("theirs")) {
+            if (geteuid() != 0)
+                QSKIP("needs root, to give the directory to another user");
+            QVERIFY(QDir().mkdir(runtime));
+            QCOMPARE(::chown(QFile::encodeName(runtime).constData(), 65534, 65534), 0);
+        } else {
+            writeFile(runtime, "not a directory");
+        }
+        FakeClock clock;
+        QTemporaryDir work1, work2;
+        QVERIFY(settings().writeTo(work1.path()));
+        QVERIFY(settings().writeTo(work2.path()));
+        TachoraApp first(clock, {work1.path(), runtime}, absentPort());
+        QCOMPARE(first.formCreate({}), TachoraApp::StartResult::Running);
+        // Told why the directory is not used; nothing of the program's went into it.
+        QCOMPARE(first.errors().reportCount(), 1);
+        QVERIFY(!QFileInfo::exists(runtime + QStringLiteral("/instance.lock")));
+        TachoraApp second(clock, {work2.path(), runtime}, absentPort());
+        QCOMPARE(second.formCreate({}), TachoraApp::StartResult::SecondInstance);
+        first.formClose();
+    }
+
     void aPortThatCannotBeOpenedLeavesTheLinkIdle()
     {
         Fixture f(false);

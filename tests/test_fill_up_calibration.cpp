@@ -9,6 +9,7 @@
 #include "trip/TripSaver.h"
 #include "trip/TripTotals.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -223,6 +224,60 @@ private Q_SLOTS:
         // Once only.
         rig.calibration->apply();
         QCOMPARE(korApplied.size() + factorApplied.size(), 1);
+    }
+
+    // A log that another program holds locked does not lose a fill-up or its pump litres: they
+    // are kept like an ended trip, the calibration goes on from them, and they are written once
+    // the log takes them (at the retry, or at the next start), once.
+    void aFillUpAndItsLitresAreKeptWhileTheLogIsBusyAndWrittenOnce_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("the lock released while the program runs") << false;
+        QTest::newRow("written by the next start") << true;
+    }
+    void aFillUpAndItsLitresAreKeptWhileTheLogIsBusyAndWrittenOnce()
+    {
+        QFETCH(bool, restart);
+        Rig rig;
+        rig.calibration->fullTank();
+        rig.trip(12.0);
+        {
+            QSqlDatabase other =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(rig.logPath());
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+
+            rig.calibration->fullTank();
+            QCOMPARE(rig.calibration->step(), FillUpCalibration::Step::AwaitingLitres);
+            QCOMPARE(rig.saver->pending().fillUps().size(), 1);
+            const QString condition = rig.errors.condition(TripSaver::conditionKey());
+            QVERIFY2(condition.contains(QStringLiteral("1 fill-up(s) are kept")),
+                     qPrintable(condition));
+            rig.calibration->enterPumpLitres(QStringLiteral("11.5"));
+            QVERIFY2(
+                rig.calibration->status().startsWith(QStringLiteral("Pump 11.50 l, model 12.00 l")),
+                qPrintable(rig.calibration->status()));
+            QCOMPARE(rig.saver->pending().fillUps().size(), 1);
+            QCOMPARE(rig.log->fillUps().size(), 1);
+            QVERIFY(lock.exec(QStringLiteral("COMMIT")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+
+        for (int run = 0; run < 2; ++run) {
+            if (restart)
+                rig.start();
+            else
+                rig.saver->retry();
+            const QList<FillUp> stored = rig.log->fillUps();
+            QCOMPARE(stored.size(), 2);
+            QCOMPARE(stored.first().pumpLitres, std::optional<double>(11.5));
+            QCOMPARE(stored.first().modelLitres, std::optional<double>(12.0));
+            QCOMPARE(rig.saver->pending().fillUps().size(), 0);
+            QVERIFY(!QFile::exists(TripSaver::pendingFileName(rig.logPath())));
+            QCOMPARE(rig.errors.conditions(), QStringList());
+        }
     }
 
     void litresThatCannotBeThePumpsAreRefusedAndNothingIsStored_data()

@@ -87,14 +87,59 @@ private Q_SLOTS:
             QVERIFY2(text.contains(QStringLiteral("(sleep)")), qPrintable(text));
     }
 
-    void aUserWhoMayNotOpenThePortIsToldHowToJoinItsGroup()
+    // Joining the group is advised only where it opens the device and gives no more than
+    // that: never root, wheel, adm or sudo, never a group without read and write.
+    void aUserWhoMayNotOpenThePortIsToldWhatWouldLetThemOpenIt_data()
     {
-        QCOMPARE(PortDiagnosis::permissionAdvice(
-                     QStringLiteral("/dev/ttyUSB0"), QStringLiteral("dialout"),
-                     QStringLiteral("crw-rw----"), QStringLiteral("driver")),
-                 QStringLiteral("You may not open /dev/ttyUSB0 (crw-rw----, group dialout). Add "
-                                "yourself to its group: sudo usermod -aG dialout driver, then log "
-                                "out and in again."));
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("expected");
+        const QString udev = QStringLiteral(
+            " A udev rule can give it to the serial adapters' usual group, for example a line "
+            "KERNEL==\"%1\", GROUP=\"dialout\", MODE=\"0660\" in "
+            "/etc/udev/rules.d/60-tachora.rules, then sudo usermod -aG dialout driver and log "
+            "out and in again.");
+        QTest::newRow("the adapter's group")
+            << QStringLiteral("/dev/ttyUSB0") << QStringLiteral("dialout")
+            << QStringLiteral("crw-rw----")
+            << QStringLiteral("You may not open /dev/ttyUSB0 (crw-rw----, group dialout). Add "
+                              "yourself to its group: sudo usermod -aG dialout driver, then log "
+                              "out and in again.");
+        QTest::newRow("root's device, group root without permission")
+            << QStringLiteral("/dev/ttyS0") << QStringLiteral("root")
+            << QStringLiteral("crw-------")
+            << QStringLiteral("You may not open /dev/ttyS0 (crw-------, owner root, group "
+                              "root): only root may.") +
+                   udev.arg(QStringLiteral("ttyS0"));
+        QTest::newRow("group root with permission: no root membership advised")
+            << QStringLiteral("/dev/ttyS1") << QStringLiteral("root")
+            << QStringLiteral("crw-rw----")
+            << QStringLiteral("You may not open /dev/ttyS1 (crw-rw----, owner root, group "
+                              "root): only root and the group root may.") +
+                   udev.arg(QStringLiteral("ttyS1"));
+        QTest::newRow("an administrators' group")
+            << QStringLiteral("/dev/ttyACM0") << QStringLiteral("wheel")
+            << QStringLiteral("crw-rw----")
+            << QStringLiteral("You may not open /dev/ttyACM0 (crw-rw----, owner root, group "
+                              "wheel): only root and the group wheel may.") +
+                   udev.arg(QStringLiteral("ttyACM0"));
+        QTest::newRow("a group that may only read")
+            << QStringLiteral("/dev/rfcomm0") << QStringLiteral("dialout")
+            << QStringLiteral("crw-r-----")
+            << QStringLiteral("You may not open /dev/rfcomm0 (crw-r-----, owner root, group "
+                              "dialout): only root may.") +
+                   udev.arg(QStringLiteral("rfcomm0"));
+    }
+    void aUserWhoMayNotOpenThePortIsToldWhatWouldLetThemOpenIt()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, group);
+        QFETCH(QString, mode);
+        QFETCH(QString, expected);
+        QCOMPARE(PortDiagnosis::permissionAdvice(device, QStringLiteral("root"), group, mode,
+                                                 QStringLiteral("driver")),
+                 expected);
     }
 };
 

@@ -324,6 +324,47 @@ private Q_SLOTS:
         QCOMPARE(third.process.exitCode(), 0);
     }
 
+    // Every signal whose default action would end the program closes it as SIGTERM does (the
+    // running trip saved, the trace's closing line written), or is ignored where that is the
+    // convention (SIGXFSZ: a write past the file size limit fails instead).
+    void everySignalThatWouldEndTheProgramClosesItLikeSigtermOrIsIgnored_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::addColumn<bool>("closes");
+        const QList<std::pair<const char*, int>> closing{
+            {"SIGHUP", SIGHUP},       {"SIGINT", SIGINT},       {"SIGQUIT", SIGQUIT},
+            {"SIGTERM", SIGTERM},     {"SIGUSR1", SIGUSR1},     {"SIGUSR2", SIGUSR2},
+            {"SIGALRM", SIGALRM},     {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},
+            {"SIGXCPU", SIGXCPU},     {"SIGIO", SIGIO},         {"SIGPWR", SIGPWR},
+            {"SIGSTKFLT", SIGSTKFLT}, {"SIGRTMIN", SIGRTMIN},   {"SIGRTMAX", SIGRTMAX}};
+        for (const auto& [name, number] : closing)
+            QTest::newRow(name) << number << true;
+        QTest::newRow("SIGXFSZ") << int(SIGXFSZ) << false;
+        QTest::newRow("SIGPIPE") << int(SIGPIPE) << false;
+    }
+    void everySignalThatWouldEndTheProgramClosesItLikeSigtermOrIsIgnored()
+    {
+        QFETCH(int, signalNumber);
+        QFETCH(bool, closes);
+        QTemporaryDir work, runtime;
+        writeSettings(work.path());
+        Instance program;
+        program.start(work.path(), runtime.path(), {QStringLiteral("test")});
+        QVERIFY(program.process.waitForStarted());
+        // The handlers are set before the start-up, which takes the lock.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runtime.filePath(QStringLiteral("instance.lock"))),
+                                 10000);
+        ::kill(static_cast<pid_t>(program.process.processId()), signalNumber);
+        if (!closes) {
+            QVERIFY(!program.process.waitForFinished(1000));
+            ::kill(static_cast<pid_t>(program.process.processId()), SIGTERM);
+        }
+        QVERIFY(program.process.waitForFinished(10000));
+        QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process.exitCode(), 0);
+        QCOMPARE(TraceFile::onlyOneIn(work.path()).texts().last(), kClosed);
+    }
+
     // The menu entry starts the program with --data-dir; from a shell it stays where it is.
     // The trace of the test mode shows where it works. (The settings are written beforehand:
     // the default ones name a real serial port.)

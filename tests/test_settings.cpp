@@ -1002,6 +1002,30 @@ private Q_SLOTS:
             << QByteArray("[Link]\nMafFuelFactor=1.1\n")
             << QStringLiteral("line 2: [Link] MafFuelFactor is no preference of this program")
             << 1.0 << false;
+        // A binary file: only printable text is shown, at most 40 characters a line and 10
+        // lines.
+        QTest::newRow("control bytes in a line")
+            << QByteArray("[Fuel]\nMafFuelFactor=1.1\x1b[2J\x07\0x\n", 32)
+            << QStringLiteral("line 2: MafFuelFactor '1.1?[2J??x' is not a number") << 1.0 << false;
+        QTest::newRow("a binary line, long")
+            << QByteArray("\x7f"
+                          "ELF\x02\x01\x01") +
+                   QByteArray(60, '\x01') + "\n"
+            << QStringLiteral("line 1: '?ELF") + QString(36, u'?') +
+                   QStringLiteral("\u2026' is no key=value line")
+            << 1.0 << false;
+        QByteArray manyLines;
+        for (int i = 0; i < 12; ++i)
+            manyLines += "\x01\x02\n";
+        QStringList named;
+        for (int i = 1; i <= 10; ++i)
+            named << QStringLiteral("line %1: '%2' is no key=value line")
+                         .arg(i)
+                         .arg(QString(2, u'?'));
+        QTest::newRow("many bad lines")
+            << manyLines
+            << named.join(QStringLiteral("; ")) + QStringLiteral("; 2 more bad line(s)") << 1.0
+            << false;
         QTest::newRow("too long to be ours")
             << QByteArray(ExtraSettingsFile::kMaxBytes + 1, ';')
             << QStringLiteral("it is longer than 65536 bytes") << 1.0 << false;

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 class TestTraceLog : public QObject
 {
     Q_OBJECT
@@ -74,6 +76,33 @@ private Q_SLOTS:
         TraceLog second(clock, dir.path());
         QVERIFY(second.create().ok());
         QCOMPARE(readAll(first.fileName()), QByteArray("0:\xD1\xF2\xE0\xF0\xF2\r\n"));
+    }
+
+    // The name is predictable from the time: a link another user planted there is refused and
+    // its target left alone.
+    void aLinkOfAnotherUserAtTheTracesNameIsRefusedAndItsTargetLeftAlone()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root, to give the link to another user");
+        QTemporaryDir dir;
+        FakeClock clock;
+        const QString victim = dir.filePath(QStringLiteral("victim"));
+        {
+            QFile f(victim);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("keep me");
+        }
+        const QString name = dir.filePath(QStringLiteral("091226_154512.tst"));
+        QVERIFY(QFile::link(victim, name));
+        QCOMPARE(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+        TraceLog trace(clock, dir.path());
+        const Result<void> created = trace.create();
+        QVERIFY(!created.ok());
+        QVERIFY2(created.error().contains(QStringLiteral("symbolic link of another user")),
+                 qPrintable(created.error()));
+        QCOMPARE(trace.isEnabled(), false);
+        trace.writeLine(TraceLog::portOpenedText());
+        QCOMPARE(readAll(victim), QByteArray("keep me"));
     }
 
     void withoutCreateNothingIsWritten()

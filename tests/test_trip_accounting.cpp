@@ -21,6 +21,7 @@ class FakeTripLog : public TripRecordSink
 {
 public:
     QList<TripRecord> records;
+    QList<TripRecord> checkpoints;
     bool accept = true;
 
     bool append(const TripRecord& record) override
@@ -28,6 +29,7 @@ public:
         records.append(record);
         return accept;
     }
+    void checkpoint(const TripRecord& running) override { checkpoints.append(running); }
 };
 
 // The trip computer as the link sees it, over a clock the test moves.
@@ -551,6 +553,48 @@ private Q_SLOTS:
         QCOMPARE(t.tripStart, start);
         QCOMPARE(t.elapsedMs, qint64(90000));
         QCOMPARE(rig.trip.tripActive(), true);
+    }
+
+    // The running trip is checkpointed at the first sample 30 s (of the samples' own ticks)
+    // after the start or the previous checkpoint, and when polling stops; each checkpoint is the
+    // record the trip would leave if it ended there.
+    void theRunningTripIsCheckpointedEvery30SecondsOfSamplesAndWhenPollingStops()
+    {
+        Rig rig;
+        rig.clock.tick = 0xFFFFFFFFu - 45000; // across the counter's wrap
+        rig.trip.setTripActive(true);
+        rig.trip.startTrip();
+        rig.trip.portOpened();
+        // Below a record's worth of fuel nothing is checkpointed, however long.
+        for (int i = 0; i < 40; ++i)
+            rig.sample(50, 1000);
+        QCOMPARE(rig.log.checkpoints.size(), 0);
+        rig.totals().fuelUsed = 0.02;
+        rig.sample(50, 1000); // 41 s since the start: due
+        QCOMPARE(rig.log.checkpoints.size(), 1);
+        QCOMPARE(rig.log.checkpoints.last(), TripLogConversion::recordFromTotals(rig.totals()));
+        QList<int> dueAfter; // samples of 700 ms until each next checkpoint
+        for (int n = 1; n <= 200 && dueAfter.size() < 3; ++n) {
+            const qsizetype before = rig.log.checkpoints.size();
+            rig.totals().fuelUsed += 0.001;
+            rig.sample(50, 700);
+            if (rig.log.checkpoints.size() > before)
+                dueAfter << n;
+        }
+        // 43 samples of 700 ms are the first to reach 30 s.
+        QCOMPARE(dueAfter, (QList<int>{43, 86, 129}));
+        QCOMPARE(rig.log.checkpoints.last(), TripLogConversion::recordFromTotals(rig.totals()));
+
+        rig.sample(50, 700);
+        rig.trip.pollingStopped();
+        QCOMPARE(rig.log.checkpoints.size(), 5);
+        QCOMPARE(rig.log.checkpoints.last(), TripLogConversion::recordFromTotals(rig.totals()));
+        // A trip that is not running has nothing to checkpoint.
+        rig.trip.endTrip();
+        rig.trip.setTripActive(false);
+        rig.trip.pollingStopped();
+        QCOMPARE(rig.log.checkpoints.size(), 5);
+        QCOMPARE(rig.log.records.size(), 1);
     }
 
     void anEndedTripIsRecordedWithTimesOfDayAndWholeSecondsOfMovingTime_data()

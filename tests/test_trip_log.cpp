@@ -1,8 +1,10 @@
 #include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
+#include "support/AsUser.h"
 #include "support/FakeClock.h"
 #include "support/SmallDisk.h"
 #include "trip/PendingTrips.h"
+#include "trip/TripCheckpoint.h"
 #include "trip/TripLog.h"
 #include "trip/TripLogConversion.h"
 #include "trip/TripLogModel.h"
@@ -25,8 +27,11 @@
 #include <QTest>
 
 #include <functional>
+
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(TripRecord)
 
@@ -882,6 +887,384 @@ private Q_SLOTS:
                                    QDateTime(kToday.addDays(-1), QTime(18, 0)),
                                    QDateTime(kToday.addDays(-2), QTime(9, 0))}));
         QCOMPARE(m_errors->reportCount(), 0);
+    }
+
+    // ---- the running trip's checkpoint
+
+    void aCheckpointLeftByAKillIsWrittenOnceAtTheNextStart_data()
+    {
+        // What the killed run left beside the checkpoint of its running trip.
+        QTest::addColumn<bool>("endedInLog");     // the trip ended and was written
+        QTest::addColumn<bool>("endedKept");      // the trip ended and was kept
+        QTest::addColumn<bool>("checkpointKept"); // the start took it up and was killed
+        QTest::addColumn<bool>("checkpointInLog");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("killed while driving") << false << false << false << false << true;
+        QTest::newRow("killed after the trip ended and was written, before the checkpoint went")
+            << true << false << false << false << false;
+        QTest::newRow("killed after the trip ended and was kept, before the checkpoint went")
+            << false << true << false << false << false;
+        QTest::newRow("a start killed after it kept the checkpoint's trip")
+            << false << false << true << false << false;
+        QTest::newRow("a start killed after it wrote the checkpoint's trip")
+            << false << false << true << true << false;
+    }
+    void aCheckpointLeftByAKillIsWrittenOnceAtTheNextStart()
+    {
+        QFETCH(bool, endedInLog);
+        QFETCH(bool, endedKept);
+        QFETCH(bool, checkpointKept);
+        QFETCH(bool, checkpointInLog);
+        QFETCH(bool, told);
+        const TripRecord earlier = trip(kToday.addDays(-1), QTime(18, 0), 45.0);
+        TripRecord running = trip(kToday, QTime(8, 0, 1, 234), 41.25);
+        running.timeAll = QTime(0, 12, 30, 500);
+        running.distance = 0.1 + 0.2;
+        TripRecord ended = running;
+        ended.timeAll = QTime(0, 12, 55);
+        ended.distance = 9.75;
+        ended.fuelTank = 40.5;
+        m_log->open();
+        QVERIFY(m_log->append(earlier));
+        if (endedInLog)
+            QVERIFY(m_log->append(ended));
+        if (checkpointInLog)
+            QVERIFY(m_log->append(running));
+        m_log->close();
+        PendingTrips kept(TripSaver::pendingFileName(path()));
+        if (endedKept)
+            kept.add(ended);
+        if (checkpointKept)
+            kept.add(running, true);
+        TripCheckpoint checkpoint(TripSaver::checkpointFileName(path()));
+        QCOMPARE(checkpoint.write(running), QString());
+
+        const TripRecord expected = endedInLog || endedKept ? ended : running;
+        for (int run = 1; run <= 2; ++run) {
+            ErrorReporter errors;
+            TripLog log(path(), m_clock, errors);
+            TripSaver saver(log, errors);
+            QSignalSpy messages(&errors, &ErrorReporter::messageRaised);
+            QCOMPARE(saver.open(), *expected.fuelTank);
+            QCOMPARE(log.records().size(), 2);
+            QCOMPARE(log.records().value(0).record, expected);
+            QCOMPARE(log.records().value(1).record, earlier);
+            QVERIFY(!QFile::exists(checkpoint.filePath()));
+            QVERIFY(!QFile::exists(kept.filePath()));
+            QCOMPARE(errors.conditions(), QStringList());
+            QCOMPARE(messages.size(), told && run == 1 ? 1 : 0);
+            if (!messages.isEmpty()) {
+                const QString message = messages[0][0].toString();
+                QVERIFY2(message.contains(QStringLiteral("did not close")) &&
+                             message.contains(QStringLiteral("started %1 08:00:01")
+                                                  .arg(kToday.toString(Qt::ISODate))) &&
+                             message.contains(QStringLiteral("0:12:30 driven")),
+                         qPrintable(message));
+            }
+        }
+    }
+
+    void theRunningTripEndingReplacesItsCheckpointAndAFailedCheckpointIsToldOnce()
+    {
+        TripSaver saver(*m_log, *m_errors);
+        saver.open();
+        TripRecord running = trip(kToday, QTime(8, 0), 41.0);
+        saver.checkpoint(running);
+        const QString file = TripSaver::checkpointFileName(path());
+        QCOMPARE(saver.checkpointPath(), file);
+        QCOMPARE(TripCheckpoint(file).read().record, running);
+        // Rewritten whole: the file never grows, and no temporary file stays.
+        running.distance = 123.456;
+        saver.checkpoint(running);
+        QCOMPARE(TripCheckpoint(file).read().record, running);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).filter(u".running"),
+                 QStringList{QStringLiteral("Tachora.cds.running")});
+        QVERIFY(saver.append(running));
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(saver.checkpointPath(), QString());
+
+        // A directory in the checkpoint's place: told once, not at every checkpoint.
+        QVERIFY(QDir().mkpath(file + QStringLiteral("/x")));
+        QSignalSpy messages(m_errors.get(), &ErrorReporter::messageRaised);
+        saver.checkpoint(running);
+        saver.checkpoint(running);
+        QCOMPARE(saver.checkpointPath(), QString());
+        QCOMPARE(messages.size(), 1);
+        const QString message = messages[0][0].toString();
+        QVERIFY2(message.contains(QStringLiteral("cannot be checkpointed")), qPrintable(message));
+        m_errors->acknowledge(message);
+    }
+
+    void aDamagedCheckpointIsSetAsideAndTold()
+    {
+        const QString file = TripSaver::checkpointFileName(path());
+        QByteArray line = PendingTrips::line(trip(kToday, QTime(8, 0)));
+        line[12] = line[12] == '7' ? '8' : '7';
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(line);
+        }
+        TripSaver saver(*m_log, *m_errors);
+        QSignalSpy messages(m_errors.get(), &ErrorReporter::messageRaised);
+        saver.open();
+        QCOMPARE(m_log->records(), QList<TripLogEntry>());
+        QVERIFY(!QFile::exists(file));
+        QFile aside(file + QStringLiteral(".damaged"));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), line);
+        QCOMPARE(messages.size(), 1);
+        const QString message = messages[0][0].toString();
+        QVERIFY2(message.contains(QStringLiteral("damaged")) &&
+                     message.contains(QStringLiteral("Tachora.cds.running.damaged")),
+                 qPrintable(message));
+        m_errors->acknowledge(message);
+    }
+
+    // ---- kept trips in a file that cannot be read
+
+    void anUnreadablePendingFileIsToldLeftAsItIsAndNewTripsGoBesideIt_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a directory in its place") << QStringLiteral("directory");
+        QTest::newRow("mode 000, as its owner") << QStringLiteral("000");
+        QTest::newRow("root's 0600, left by a run under sudo") << QStringLiteral("root 0600");
+    }
+    void anUnreadablePendingFileIsToldLeftAsItIsAndNewTripsGoBesideIt()
+    {
+        QFETCH(QString, kind);
+        const bool asUser = kind != QLatin1String("directory");
+        if (asUser && !AsUser::possible())
+            QSKIP("needs root, to run the program's part as another user");
+        const QString dir = m_dir->path();
+        const TripRecord earlier = trip(kToday.addDays(-1), QTime(18, 0), 45.0);
+        const TripRecord unread = trip(kToday.addDays(-1), QTime(20, 0), 44.0);
+        const TripRecord later = trip(kToday, QTime(8, 0), 40.0);
+        m_log->open();
+        QVERIFY(m_log->append(earlier));
+        m_log->close();
+        const QString pending = TripSaver::pendingFileName(path());
+        const QByteArray unreadLine = PendingTrips::line(unread);
+        if (kind == QLatin1String("directory")) {
+            QVERIFY(QDir().mkpath(pending + QStringLiteral("/inside")));
+        } else {
+            QFile f(pending);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(unreadLine);
+        }
+        if (asUser) {
+            // The directory and the log are the user's; the pending file is the user's with
+            // mode 000, or root's.
+            QStringList theirs{dir};
+            for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden))
+                theirs << QDir(dir).filePath(name);
+            if (kind != QLatin1String("000"))
+                theirs.removeAll(pending);
+            for (const QString& name : std::as_const(theirs))
+                QCOMPARE(
+                    ::chown(QFile::encodeName(name).constData(), AsUser::kNobody, AsUser::kNogroup),
+                    0);
+            QCOMPARE(::chmod(QFile::encodeName(pending).constData(),
+                             kind == QLatin1String("000") ? 0 : 0600),
+                     0);
+        }
+        const QString messagesFile = m_dir->filePath(QStringLiteral("messages.txt"));
+        // One start of the program: its messages into a file; the trip `keep` ended while
+        // another program held the log locked.
+        const auto start = [&](std::optional<TripRecord> keep) {
+            ErrorReporter errors;
+            TripLog log(path(), m_clock, errors);
+            TripSaver saver(log, errors);
+            QStringList messages;
+            QObject::connect(&errors, &ErrorReporter::messageRaised,
+                             [&messages](const QString& m) { messages << m; });
+            saver.open();
+            int result = 0;
+            if (keep) {
+                RawFile other(path());
+                other.column(QStringLiteral("BEGIN IMMEDIATE"));
+                result = saver.append(*keep) ? 1 : 0;
+                other.column(QStringLiteral("COMMIT"));
+            }
+            QFile out(messagesFile);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Append))
+                return 2;
+            out.write(messages.join(u'\n').toUtf8() + '\n');
+            return result;
+        };
+        const auto run = [&](std::optional<TripRecord> keep) {
+            return asUser ? AsUser::run([&] { return start(keep); }) : start(keep);
+        };
+
+        QCOMPARE(run(later), 0);
+        // Told, left as it was; the trip went beside it.
+        QFile told(messagesFile);
+        QVERIFY(told.open(QIODevice::ReadOnly));
+        const QString first = QString::fromUtf8(told.readAll());
+        QVERIFY2(first.contains(QStringLiteral("Kept trips in %1 cannot be read").arg(pending)) &&
+                     first.contains(QStringLiteral("new kept trips go to %1-2").arg(pending)),
+                 qPrintable(first));
+        {
+            QFile f(pending + QStringLiteral("-2"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), PendingTrips::line(later));
+        }
+
+        // The next start writes the trip beside it and removes that file, never the other.
+        QCOMPARE(run(std::nullopt), 0);
+        QVERIFY(!QFile::exists(pending + QStringLiteral("-2")));
+        if (kind == QLatin1String("directory")) {
+            QVERIFY(QFileInfo(pending).isDir());
+        } else {
+            QVERIFY(QFile::setPermissions(pending, QFileDevice::ReadOwner));
+            QFile f(pending);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), unreadLine);
+        }
+        ErrorReporter errors;
+        QCOMPARE(starts(nextStart(errors)->records()),
+                 (QList<QDateTime>{QDateTime(kToday, QTime(8, 0)),
+                                   QDateTime(kToday.addDays(-1), QTime(18, 0))}));
+    }
+
+    // A pending file name that another user planted as a link: its target is neither read nor
+    // written; trips go beside it.
+    void aPendingFileLinkOfAnotherUserIsNeitherReadNorWrittenThrough()
+    {
+        if (!AsUser::possible())
+            QSKIP("needs root, to give the link to another user");
+        const QString victim = m_dir->filePath(QStringLiteral("victim"));
+        {
+            QFile f(victim);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("keep me\n");
+        }
+        const QString pending = TripSaver::pendingFileName(path());
+        const QString beside = pending + QStringLiteral("-2");
+        const auto plant = [&victim](const QString& name) {
+            return QFile::link(victim, name) && ::lchown(QFile::encodeName(name).constData(),
+                                                         AsUser::kNobody, AsUser::kNogroup) == 0;
+        };
+        // Planted before the start: told at the start, trips go beside it.
+        QVERIFY(plant(pending));
+        TripSaver saver(*m_log, *m_errors);
+        QSignalSpy messages(m_errors.get(), &ErrorReporter::messageRaised);
+        saver.open();
+        QCOMPARE(messages.size(), 1);
+        const QString told = messages[0][0].toString();
+        QVERIFY2(told.contains(QStringLiteral("symbolic link of another user")), qPrintable(told));
+        m_errors->acknowledge(told);
+        RawFile other(path());
+        other.column(QStringLiteral("BEGIN IMMEDIATE"));
+        QVERIFY(!saver.append(trip(kToday, QTime(8, 0), 40.0)));
+        QCOMPARE(saver.pending().filePath(), beside);
+        QCOMPARE(saver.pending().inMemoryOnly(), 0);
+        // Planted while the program runs: the next kept trip is not appended through it.
+        QVERIFY(QFile::remove(beside));
+        QVERIFY(plant(beside));
+        QVERIFY(!saver.append(trip(kToday, QTime(9, 0), 38.0)));
+        QCOMPARE(saver.pending().inMemoryOnly(), 1);
+        QVERIFY2(
+            saver.pending().fileProblem().contains(QStringLiteral("symbolic link of another user")),
+            qPrintable(saver.pending().fileProblem()));
+        QFile target(victim);
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), QByteArray("keep me\n"));
+        other.column(QStringLiteral("COMMIT"));
+        saver.retry();
+        QCOMPARE(starts(m_log->records()), (QList<QDateTime>{QDateTime(kToday, QTime(9, 0)),
+                                                             QDateTime(kToday, QTime(8, 0))}));
+        QVERIFY(QFileInfo(pending).isSymLink());
+    }
+
+    // ---- a trip that can be written nowhere beside the log
+
+    void aTripTheLogsDirectoryCannotHoldGoesToTheFallbackAndIsWrittenFromThereAtTheNextStart_data()
+    {
+        QTest::addColumn<bool>("full"); // else read-only
+        QTest::newRow("a full disk") << true;
+        QTest::newRow("a read-only directory") << false;
+    }
+    void aTripTheLogsDirectoryCannotHoldGoesToTheFallbackAndIsWrittenFromThereAtTheNextStart()
+    {
+        QFETCH(bool, full);
+        SmallDisk disk(m_dir->filePath(QStringLiteral("disk")));
+        if (!disk.isMounted())
+            QSKIP("no tmpfs can be mounted here (mounting needs root)");
+        const QString logPath = disk.filePath(TripLog::defaultFileName());
+        const QString fallback = m_dir->filePath(QStringLiteral("state/kept"));
+        const TripRecord before = trip(kToday, QTime(7, 0), 42.0);
+        const TripRecord ended = trip(kToday, QTime(8, 0), 40.0);
+        TripRecord running = trip(kToday, QTime(9, 0), 38.0);
+        running.distance = 4.5;
+        if (!full) {
+            // A file system is made read-only only while nothing has a file open to write.
+            ErrorReporter errors;
+            TripLog log(logPath, m_clock, errors);
+            log.open();
+            QVERIFY(log.append(before));
+            log.close();
+            QVERIFY(disk.setReadOnly(true));
+        }
+        {
+            ErrorReporter errors;
+            TripLog log(logPath, m_clock, errors);
+            TripSaver saver(log, errors, fallback);
+            QSignalSpy messages(&errors, &ErrorReporter::messageRaised);
+            saver.open();
+            if (full) {
+                QVERIFY(saver.append(before));
+                disk.fill();
+            }
+            QVERIFY(!saver.append(ended));
+            QCOMPARE(saver.pending().inMemoryOnly(), 0);
+            QVERIFY(saver.pending().inFallback());
+            const QString fallbackFile =
+                TripSaver::fallbackFileName(fallback, logPath, QStringLiteral(".pending"));
+            QVERIFY2(errors.condition(TripSaver::conditionKey()).contains(fallbackFile),
+                     qPrintable(errors.condition(TripSaver::conditionKey())));
+            // The running trip's checkpoint goes there too.
+            saver.checkpoint(running);
+            QCOMPARE(saver.checkpointPath(),
+                     TripSaver::fallbackFileName(fallback, logPath, QStringLiteral(".running")));
+            // No file cut to nothing beside the log.
+            QCOMPARE(disk.entries().filter(QStringLiteral(".pending")), QStringList());
+            QCOMPARE(disk.entries().filter(QStringLiteral(".running")), QStringList());
+            QCOMPARE(QFileInfo(fallback).permissions() & 0x0077, QFileDevice::Permissions());
+
+            saver.tellAtClose();
+            QCOMPARE(messages.size(), 1);
+            const QString message = messages[0][0].toString();
+            QVERIFY2(message.contains(QStringLiteral("kept in %1").arg(fallbackFile)),
+                     qPrintable(message));
+            // Killed here: the running trip's checkpoint stays.
+        }
+        if (full)
+            disk.empty();
+        else
+            QVERIFY(disk.setReadOnly(false));
+
+        for (int run = 1; run <= 2; ++run) {
+            ErrorReporter errors;
+            TripLog log(logPath, m_clock, errors);
+            TripSaver saver(log, errors, fallback);
+            QSignalSpy messages(&errors, &ErrorReporter::messageRaised);
+            QCOMPARE(saver.open(), 38.0);
+            QCOMPARE(starts(log.records()), (QList<QDateTime>{QDateTime(kToday, QTime(9, 0)),
+                                                              QDateTime(kToday, QTime(8, 0)),
+                                                              QDateTime(kToday, QTime(7, 0))}));
+            QCOMPARE(log.records().value(0).record, running);
+            QCOMPARE(QDir(fallback).entryList(QDir::Files), QStringList());
+            QCOMPARE(errors.conditions(), QStringList());
+            // Where the trips were taken from, then the trip the checkpoint kept.
+            QCOMPARE(messages.size(), run == 1 ? 2 : 0);
+            if (run == 1) {
+                QVERIFY2(messages[0][0].toString().contains(fallback),
+                         qPrintable(messages[0][0].toString()));
+                QVERIFY2(messages[1][0].toString().contains(QStringLiteral("did not close")),
+                         qPrintable(messages[1][0].toString()));
+            }
+        }
     }
 
     // ---- summary

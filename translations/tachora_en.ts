@@ -314,6 +314,10 @@
         <source>Extra preferences %1 cannot be written: %2</source>
         <translation>Extra preferences %1 cannot be written: %2</translation>
     </message>
+    <message>
+        <source>%1 more bad line(s)</source>
+        <translation>%1 more bad line(s)</translation>
+    </message>
 </context>
 <context>
     <name>FileAccess</name>
@@ -333,13 +337,13 @@
         <source>the file cannot be written</source>
         <translation>the file cannot be written</translation>
     </message>
+    <message>
+        <source>%1 is a symbolic link of another user (%2); it is not followed</source>
+        <translation>%1 is a symbolic link of another user (%2); it is not followed</translation>
+    </message>
 </context>
 <context>
     <name>FillUpCalibration</name>
-    <message>
-        <source>The fill-up could not be stored in the trip log.</source>
-        <translation>The fill-up could not be stored in the trip log.</translation>
-    </message>
     <message>
         <source>First full tank stored: the calibration starts from it.</source>
         <translation>First full tank stored: the calibration starts from it.</translation>
@@ -363,10 +367,6 @@
     <message>
         <source>No full tank is stored to take the litres.</source>
         <translation>No full tank is stored to take the litres.</translation>
-    </message>
-    <message>
-        <source>The litres could not be stored in the trip log.</source>
-        <translation>The litres could not be stored in the trip log.</translation>
     </message>
     <message>
         <source>%1 l stored. The calibration starts from this fill-up.</source>
@@ -464,6 +464,10 @@
         <source>cannot wait for the instance event: error %1</source>
         <translation>cannot wait for the instance event: error %1</translation>
     </message>
+    <message>
+        <source>no instance lock: the runtime directory %1 cannot be used</source>
+        <translation>no instance lock: the runtime directory %1 cannot be used</translation>
+    </message>
 </context>
 <context>
     <name>LocalHostTransport</name>
@@ -485,6 +489,17 @@
     <message>
         <source>&apos;%1&apos; is not a valid floating point value</source>
         <translation>&apos;%1&apos; is not a valid floating point value</translation>
+    </message>
+</context>
+<context>
+    <name>PendingTrips</name>
+    <message>
+        <source>a symbolic link of another user (%1)</source>
+        <translation>a symbolic link of another user (%1)</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>not a file</translation>
     </message>
 </context>
 <context>
@@ -532,6 +547,14 @@
     <message>
         <source>%1 is not a serial device. %2</source>
         <translation>%1 is not a serial device. %2</translation>
+    </message>
+    <message>
+        <source>%1 and the group %2</source>
+        <translation>%1 and the group %2</translation>
+    </message>
+    <message>
+        <source>You may not open %1 (%2, owner %3, group %4): only %5 may. A udev rule can give it to the serial adapters&apos; usual group, for example a line KERNEL==&quot;%6&quot;, GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot; in /etc/udev/rules.d/60-tachora.rules, then sudo usermod -aG dialout %7 and log out and in again.</source>
+        <translation>You may not open %1 (%2, owner %3, group %4): only %5 may. A udev rule can give it to the serial adapters&apos; usual group, for example a line KERNEL==&quot;%6&quot;, GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot; in /etc/udev/rules.d/60-tachora.rules, then sudo usermod -aG dialout %7 and log out and in again.</translation>
     </message>
 </context>
 <context>
@@ -743,6 +766,10 @@ codes</translation>
     <message>
         <source>Cannot create the trace file %1: %2</source>
         <translation>Cannot create the trace file %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot create the trace file %1: it is a symbolic link of another user (%2), not followed</source>
+        <translation>Cannot create the trace file %1: it is a symbolic link of another user (%2), not followed</translation>
     </message>
 </context>
 <context>
@@ -1021,6 +1048,46 @@ codes</translation>
     <message>
         <source> %1 ended trip(s) are kept, %2 of them in memory only (%3: %4), and written as soon as it takes them.</source>
         <translation> %1 ended trip(s) are kept, %2 of them in memory only (%3: %4), and written as soon as it takes them.</translation>
+    </message>
+    <message>
+        <source>Kept trips in %1 cannot be read (%2). The file is left as it is; new kept trips go to %3. Make it readable and start again to have its trips written into the trip log.</source>
+        <translation>Kept trips in %1 cannot be read (%2). The file is left as it is; new kept trips go to %3. Make it readable and start again to have its trips written into the trip log.</translation>
+    </message>
+    <message>
+        <source>%1 trip(s) that could not be kept beside the trip log were taken from %2.</source>
+        <translation>%1 trip(s) that could not be kept beside the trip log were taken from %2.</translation>
+    </message>
+    <message>
+        <source>The checkpoint of a trip, %1, cannot be read (%2); it is left as it is.</source>
+        <translation>The checkpoint of a trip, %1, cannot be read (%2); it is left as it is.</translation>
+    </message>
+    <message>
+        <source>The checkpoint of a trip, %1, is damaged; it is kept aside as %2.</source>
+        <translation>The checkpoint of a trip, %1, is damaged; it is kept aside as %2.</translation>
+    </message>
+    <message>
+        <source>The trip that was running when the program last stopped (started %1) cannot be kept now (%2); its checkpoint %3 stays until the trip log takes the trip.</source>
+        <translation>The trip that was running when the program last stopped (started %1) cannot be kept now (%2); its checkpoint %3 stays until the trip log takes the trip.</translation>
+    </message>
+    <message>
+        <source>The program did not close the last time (a power cut or a kill): the trip that was running, started %1, is saved as its checkpoint left it (%2 km, %3 l, %4 driven); what came after the checkpoint is lost.</source>
+        <translation>The program did not close the last time (a power cut or a kill): the trip that was running, started %1, is saved as its checkpoint left it (%2 km, %3 l, %4 driven); what came after the checkpoint is lost.</translation>
+    </message>
+    <message>
+        <source>The running trip cannot be checkpointed in %1 (%2): a power cut would lose it. It is saved as usual when it ends.</source>
+        <translation>The running trip cannot be checkpointed in %1 (%2): a power cut would lose it. It is saved as usual when it ends.</translation>
+    </message>
+    <message>
+        <source>%1 ended trip(s) could not be written into the trip log %2 (%3). They are kept in %4 and written at the next start here.</source>
+        <translation>%1 ended trip(s) could not be written into the trip log %2 (%3). They are kept in %4 and written at the next start here.</translation>
+    </message>
+    <message>
+        <source>%1 ended trip(s) could not be written into the trip log %2 (%3) nor kept in a file (%4): they are lost.</source>
+        <translation>%1 ended trip(s) could not be written into the trip log %2 (%3) nor kept in a file (%4): they are lost.</translation>
+    </message>
+    <message>
+        <source> %1 fill-up(s) are kept as well.</source>
+        <translation> %1 fill-up(s) are kept as well.</translation>
     </message>
 </context>
 <context>

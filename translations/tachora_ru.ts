@@ -314,6 +314,10 @@
         <source>Extra preferences %1 cannot be written: %2</source>
         <translation>Дополнительные настройки %1 не удаётся записать: %2</translation>
     </message>
+    <message>
+        <source>%1 more bad line(s)</source>
+        <translation>ещё плохих строк: %1</translation>
+    </message>
 </context>
 <context>
     <name>FileAccess</name>
@@ -333,13 +337,13 @@
         <source>the file cannot be written</source>
         <translation>в файл нельзя писать</translation>
     </message>
+    <message>
+        <source>%1 is a symbolic link of another user (%2); it is not followed</source>
+        <translation>%1 — символическая ссылка другого пользователя (%2); по ней не переходим</translation>
+    </message>
 </context>
 <context>
     <name>FillUpCalibration</name>
-    <message>
-        <source>The fill-up could not be stored in the trip log.</source>
-        <translation>Заправку не удалось записать в журнал поездок.</translation>
-    </message>
     <message>
         <source>First full tank stored: the calibration starts from it.</source>
         <translation>Первая полная заправка записана: с неё начинается калибровка.</translation>
@@ -363,10 +367,6 @@
     <message>
         <source>No full tank is stored to take the litres.</source>
         <translation>Нет записанной полной заправки для этих литров.</translation>
-    </message>
-    <message>
-        <source>The litres could not be stored in the trip log.</source>
-        <translation>Литры не удалось записать в журнал поездок.</translation>
     </message>
     <message>
         <source>%1 l stored. The calibration starts from this fill-up.</source>
@@ -464,6 +464,10 @@
         <source>cannot wait for the instance event: error %1</source>
         <translation>не удаётся дождаться события экземпляра программы: ошибка %1</translation>
     </message>
+    <message>
+        <source>no instance lock: the runtime directory %1 cannot be used</source>
+        <translation>нет блокировки экземпляра: рабочую папку %1 использовать нельзя</translation>
+    </message>
 </context>
 <context>
     <name>LocalHostTransport</name>
@@ -485,6 +489,17 @@
     <message>
         <source>&apos;%1&apos; is not a valid floating point value</source>
         <translation>«%1» — не число</translation>
+    </message>
+</context>
+<context>
+    <name>PendingTrips</name>
+    <message>
+        <source>a symbolic link of another user (%1)</source>
+        <translation>символическая ссылка другого пользователя (%1)</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>не файл</translation>
     </message>
 </context>
 <context>
@@ -532,6 +547,14 @@
     <message>
         <source>%1 is not a serial device. %2</source>
         <translation>%1 — не последовательный порт. %2</translation>
+    </message>
+    <message>
+        <source>%1 and the group %2</source>
+        <translation>%1 и группа %2</translation>
+    </message>
+    <message>
+        <source>You may not open %1 (%2, owner %3, group %4): only %5 may. A udev rule can give it to the serial adapters&apos; usual group, for example a line KERNEL==&quot;%6&quot;, GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot; in /etc/udev/rules.d/60-tachora.rules, then sudo usermod -aG dialout %7 and log out and in again.</source>
+        <translation>Вам нельзя открыть %1 (%2, владелец %3, группа %4): это может только %5. Правило udev может отдать его обычной группе последовательных адаптеров, например строка KERNEL==&quot;%6&quot;, GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot; в /etc/udev/rules.d/60-tachora.rules, затем sudo usermod -aG dialout %7, выйти из системы и войти снова.</translation>
     </message>
 </context>
 <context>
@@ -744,6 +767,10 @@
     <message>
         <source>Cannot create the trace file %1: %2</source>
         <translation>Не удаётся создать файл трассировки %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot create the trace file %1: it is a symbolic link of another user (%2), not followed</source>
+        <translation>Не удаётся создать файл трассировки %1: это символическая ссылка другого пользователя (%2), по ней не переходим</translation>
     </message>
 </context>
 <context>
@@ -1022,6 +1049,46 @@
     <message>
         <source> %1 ended trip(s) are kept, %2 of them in memory only (%3: %4), and written as soon as it takes them.</source>
         <translation> Завершённые поездки (%1) хранятся, %2 из них только в памяти (%3: %4), и будут записаны, как только он их примет.</translation>
+    </message>
+    <message>
+        <source>Kept trips in %1 cannot be read (%2). The file is left as it is; new kept trips go to %3. Make it readable and start again to have its trips written into the trip log.</source>
+        <translation>Сохранённые поездки в %1 не удаётся прочитать (%2). Файл оставлен как есть; новые сохраняемые поездки идут в %3. Сделайте его доступным для чтения и запустите программу снова, чтобы его поездки попали в журнал.</translation>
+    </message>
+    <message>
+        <source>%1 trip(s) that could not be kept beside the trip log were taken from %2.</source>
+        <translation>Поездки, которые не удалось сохранить рядом с журналом (%1), взяты из %2.</translation>
+    </message>
+    <message>
+        <source>The checkpoint of a trip, %1, cannot be read (%2); it is left as it is.</source>
+        <translation>Контрольную точку поездки %1 не удаётся прочитать (%2); она оставлена как есть.</translation>
+    </message>
+    <message>
+        <source>The checkpoint of a trip, %1, is damaged; it is kept aside as %2.</source>
+        <translation>Контрольная точка поездки %1 повреждена; она отложена как %2.</translation>
+    </message>
+    <message>
+        <source>The trip that was running when the program last stopped (started %1) cannot be kept now (%2); its checkpoint %3 stays until the trip log takes the trip.</source>
+        <translation>Поездку, шедшую при прошлой остановке программы (начата %1), сейчас не удаётся сохранить (%2); её контрольная точка %3 остаётся, пока журнал не примет поездку.</translation>
+    </message>
+    <message>
+        <source>The program did not close the last time (a power cut or a kill): the trip that was running, started %1, is saved as its checkpoint left it (%2 km, %3 l, %4 driven); what came after the checkpoint is lost.</source>
+        <translation>В прошлый раз программа не была закрыта (отключение питания или принудительное завершение): шедшая поездка, начатая %1, сохранена по своей контрольной точке (%2 км, %3 л, в пути %4); то, что было после контрольной точки, потеряно.</translation>
+    </message>
+    <message>
+        <source>The running trip cannot be checkpointed in %1 (%2): a power cut would lose it. It is saved as usual when it ends.</source>
+        <translation>Контрольную точку текущей поездки не удаётся записать в %1 (%2): при отключении питания поездка была бы потеряна. По окончании она записывается как обычно.</translation>
+    </message>
+    <message>
+        <source>%1 ended trip(s) could not be written into the trip log %2 (%3). They are kept in %4 and written at the next start here.</source>
+        <translation>Завершённые поездки (%1) не удалось записать в журнал поездок %2 (%3). Они сохранены в %4 и будут записаны при следующем запуске здесь.</translation>
+    </message>
+    <message>
+        <source>%1 ended trip(s) could not be written into the trip log %2 (%3) nor kept in a file (%4): they are lost.</source>
+        <translation>Завершённые поездки (%1) не удалось ни записать в журнал поездок %2 (%3), ни сохранить в файле (%4): они потеряны.</translation>
+    </message>
+    <message>
+        <source> %1 fill-up(s) are kept as well.</source>
+        <translation> Заправки (%1) тоже сохранены.</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,7 @@
 #include "link/SerialLink.h"
 #include "link/SystemSerialPortDevice.h"
 #include "platform/Clock.h"
+#include "platform/DataDir.h"
 #include "platform/InstanceGuard.h"
 #include "platform/PortNames.h"
 #include "platform/PowerEvents.h"
@@ -58,7 +59,11 @@ TachoraApp::TachoraApp(Clock& clock, Paths paths, std::unique_ptr<SerialPortDevi
     // accounting over the live readings.
     m_tripLog = std::make_unique<TripLog>(
         QDir(m_paths.workingDir).filePath(TripLog::defaultFileName()), m_clock, *m_errors);
-    m_tripSaver = std::make_unique<TripSaver>(*m_tripLog, *m_errors);
+    // Where trips go when the working directory cannot take them: a directory of the user's.
+    const QString stateDir = DataDir::statePath();
+    m_tripSaver = std::make_unique<TripSaver>(
+        *m_tripLog, *m_errors,
+        stateDir.isEmpty() ? QString() : QDir(stateDir).filePath(QStringLiteral("kept")));
     m_trip = std::make_unique<TripComputer>(*m_readings, *m_settings, *m_extraSettings, *m_display,
                                             m_clock, *m_errors, *m_tripSaver);
     m_calibration = std::make_unique<FillUpCalibration>(*m_tripLog, *m_tripSaver, m_trip->totals(),
@@ -133,19 +138,20 @@ TachoraApp::StartResult TachoraApp::formCreate(const QStringList& arguments)
         reportFailure(m_trace->create());
     }
 
-    // Only one instance drives the adapter and owns the trip log.
-    if (const Result<void> runtime = RuntimeDir::ensure(m_paths.runtimeDir); !runtime) {
-        reportFailure(runtime);
-    } else {
-        const Result<InstanceGuard::Outcome> guard = m_guard->tryAcquire(m_paths.runtimeDir);
-        if (guard && *guard == InstanceGuard::Outcome::HeldElsewhere)
-            return StartResult::SecondInstance;
-        // Not knowing whether another instance runs is no reason to leave a driver without
-        // the trip computer: report it and go on.
-        reportFailure(guard);
-        // The host socket; a stale one is taken over only under the instance lock.
+    // Only one instance drives the adapter and owns the trip log. The guard holds also where
+    // the runtime directory cannot be used (see InstanceGuard).
+    const Result<void> runtime = RuntimeDir::ensure(m_paths.runtimeDir);
+    reportFailure(runtime);
+    const Result<InstanceGuard::Outcome> guard =
+        m_guard->tryAcquire(m_paths.runtimeDir, runtime.ok());
+    if (guard && *guard == InstanceGuard::Outcome::HeldElsewhere)
+        return StartResult::SecondInstance;
+    // Not knowing whether another instance runs is no reason to leave a driver without the
+    // trip computer: report it and go on.
+    reportFailure(guard);
+    // The host socket; a stale one is taken over only under the instance lock.
+    if (runtime)
         reportFailure(m_hostTransport->listen(m_paths.runtimeDir, m_guard->isHeld()));
-    }
 
     std::srand(static_cast<unsigned>(m_clock.now().toMSecsSinceEpoch()));
     m_trip->setTripActive(false);
@@ -174,6 +180,8 @@ void TachoraApp::formClose()
     m_imitation->timerImitation().stop();
     // The trip first: it decides itself whether it is worth a record.
     m_trip->endTrip();
+    // What the log could not take is said where it stays, for the window and on stderr.
+    m_tripSaver->tellAtClose();
     m_connection->closePort();
     m_trace->writeLine(TraceLog::closedText());
 }

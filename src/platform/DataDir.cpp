@@ -25,6 +25,42 @@ QString resolve(const QString& xdgDataHome, const QString& home)
     return QDir(home).filePath(QStringLiteral(".local/share/tachora"));
 }
 
+#ifdef Q_OS_UNIX
+namespace {
+
+QString homeDir()
+{
+    QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty()) {
+        const passwd* entry = getpwuid(getuid());
+        if (entry && entry->pw_dir)
+            home = QFile::decodeName(entry->pw_dir);
+    }
+    return home;
+}
+
+} // namespace
+#endif
+
+QString resolveState(const QString& xdgStateHome, const QString& home)
+{
+    if (QDir::isAbsolutePath(xdgStateHome))
+        return QDir(xdgStateHome).filePath(QStringLiteral("tachora"));
+    if (home.isEmpty())
+        return {};
+    return QDir(home).filePath(QStringLiteral(".local/state/tachora"));
+}
+
+QString statePath()
+{
+#ifndef Q_OS_UNIX
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("tachora/state"));
+#else
+    return resolveState(qEnvironmentVariable("XDG_STATE_HOME"), homeDir());
+#endif
+}
+
 QString path()
 {
 #ifndef Q_OS_UNIX
@@ -32,13 +68,7 @@ QString path()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
         .filePath(QStringLiteral("tachora"));
 #else
-    QString home = qEnvironmentVariable("HOME");
-    if (home.isEmpty()) {
-        const passwd* entry = getpwuid(getuid());
-        if (entry && entry->pw_dir)
-            home = QFile::decodeName(entry->pw_dir);
-    }
-    return resolve(qEnvironmentVariable("XDG_DATA_HOME"), home);
+    return resolve(qEnvironmentVariable("XDG_DATA_HOME"), homeDir());
 #endif
 }
 

@@ -14,6 +14,13 @@ namespace DataDir {
 QString resolve(const QString& xdgDataHome, const QString& home);
 QString path();
 
+// The per-user state directory's place for the program: $XDG_STATE_HOME/tachora when that is
+// an absolute path, else ~/.local/state/tachora (on Windows the local application data).
+// Ended trips and the running trip's checkpoint go there when the working directory cannot
+// take them.
+QString resolveState(const QString& xdgStateHome, const QString& home);
+QString statePath();
+
 // Creates the directory (mode 0700, its parents as the umask says) unless it exists; one that
 // exists keeps its mode. Fails when the directory is not there afterwards.
 Result<void> ensure(const QString& dir);

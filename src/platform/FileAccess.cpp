@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -36,6 +38,16 @@ void syncDirectoryOf(const QByteArray& path)
 
 } // namespace
 
+std::optional<QString> foreignLinkOwner(const QString& path)
+{
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISLNK(st.st_mode) ||
+        st.st_uid == ::geteuid())
+        return std::nullopt;
+    const passwd* owner = ::getpwuid(st.st_uid);
+    return owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(st.st_uid);
+}
+
 std::optional<Identity> identity(const QString& path)
 {
     struct stat st = {};
@@ -61,8 +73,21 @@ QString writeProblem(const QString& path)
 QString appendDurably(const QString& path, const QByteArray& bytes)
 {
     const QByteArray name = QFile::encodeName(path);
-    const bool existed = ::access(name.constData(), F_OK) == 0;
-    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    struct stat link = {};
+    const bool existed = ::lstat(name.constData(), &link) == 0;
+    const bool isLink = existed && S_ISLNK(link.st_mode);
+    if (const std::optional<QString> owner = isLink ? foreignLinkOwner(path) : std::nullopt)
+        return QCoreApplication::translate("FileAccess",
+                                           "%1 is a symbolic link of another user (%2); it is "
+                                           "not followed")
+            .arg(QDir::toNativeSeparators(path), *owner);
+    // A new file is created exclusively and an existing one opened without following a link
+    // that was not there a moment ago: a name planted meanwhile fails instead.
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC |
+                      (!existed ? O_CREAT | O_EXCL
+                       : isLink ? 0
+                                : O_NOFOLLOW);
+    const int fd = ::open(name.constData(), flags, 0644);
     if (fd < 0)
         return errorText(errno);
     struct stat st = {};
@@ -87,9 +112,14 @@ QString appendDurably(const QString& path, const QByteArray& bytes)
         error = errno;
     if (error != 0) {
         // Nothing of this line may stay: the next one would be glued to it.
-        if (::ftruncate(fd, st.st_size) == 0)
-            ::fsync(fd);
-        ::close(fd);
+        if (!existed) {
+            ::close(fd);
+            ::unlink(name.constData());
+        } else {
+            if (::ftruncate(fd, st.st_size) == 0)
+                ::fsync(fd);
+            ::close(fd);
+        }
         return errorText(error);
     }
     ::close(fd);
@@ -98,7 +128,50 @@ QString appendDurably(const QString& path, const QByteArray& bytes)
     return {};
 }
 
+QString replaceDurably(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray temporary = name + ".new";
+    const bool existed = ::access(name.constData(), F_OK) == 0;
+    // O_EXCL after an unlink: a name planted as a link is never followed.
+    ::unlink(temporary.constData());
+    const int fd =
+        ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errorText(errno);
+    qsizetype done = 0;
+    int error = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        done += n;
+    }
+    if (error == 0 && ::fdatasync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temporary.constData(), name.constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temporary.constData());
+        return errorText(error);
+    }
+    if (!existed)
+        syncDirectoryOf(name);
+    return {};
+}
+
 #else
+
+std::optional<QString> foreignLinkOwner(const QString&)
+{
+    return std::nullopt;
+}
 
 std::optional<Identity> identity(const QString& path)
 {
@@ -129,8 +202,19 @@ QString appendDurably(const QString& path, const QByteArray& bytes)
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString error = file.errorString();
         file.resize(size);
+        if (size == 0)
+            file.remove();
         return error;
     }
+    return {};
+}
+
+QString replaceDurably(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(bytes) != bytes.size() || !file.commit())
+        return file.errorString();
     return {};
 }
 

@@ -21,14 +21,26 @@ struct Identity
 };
 std::optional<Identity> identity(const QString& path);
 
+// When the name at path is a symbolic link of another user (one planted to have this
+// program write or read through it): that user's name (or uid). Nothing otherwise, also for a
+// link of this user's own.
+std::optional<QString> foreignLinkOwner(const QString& path);
+
 // Why the file at path could not be written or created now (its directory read-only, the
 // file read-only, ...); empty when it could. Asks the file system, so a read-only mount counts
 // even for root.
 QString writeProblem(const QString& path);
 
 // Appends bytes to the file (created when missing) and syncs it to the disk; a new file's
-// directory entry is synced too. All or nothing: a write that fails midway is cut off again.
+// directory entry is synced too. All or nothing: a write that fails midway is cut off again,
+// and a file the call created is removed again (a full disk leaves no empty file behind).
 // Empty when done, else why not.
 QString appendDurably(const QString& path, const QByteArray& bytes);
+
+// Replaces the file's content by bytes as one step: a temporary file beside it written and
+// synced (the one sync of the call), then renamed over it, so a crash leaves the old content
+// or the new one, never a mix. The directory entry is synced too when the file is new. Empty
+// when done, else why not; a failed call leaves no temporary file.
+QString replaceDurably(const QString& path, const QByteArray& bytes);
 
 } // namespace FileAccess

@@ -5,11 +5,14 @@
 #include <QString>
 
 // Of any number of concurrent starts exactly one holds the guard: an exclusive, non-waiting
-// lock on "instance.lock" in the runtime directory. The kernel drops the lock with the
-// process, so a start after the holder has ended succeeds. On Windows the guard is the named
-// auto-reset event "Tachora": the first start creates it signalled and takes the signal with a
-// 10 ms wait; a later start finds it unsignalled. The system drops the event with its last
-// handle.
+// lock on "instance.lock" in the runtime directory. On Linux an abstract local socket, named
+// for the user and the runtime directory's path, is bound first: it needs no directory at all,
+// so the guard holds even where the runtime directory cannot be used (another user's, or the
+// /tmp name taken with no usable home), and the kernel drops it with the process too. The kernel
+// drops the lock with the process, so a start after the holder has ended succeeds. On Windows the
+// guard is the named auto-reset event "Tachora": the first start creates it signalled and takes the
+// signal with a 10 ms wait; a later start finds it unsignalled. The system drops the event with its
+// last handle.
 class InstanceGuard
 {
 public:
@@ -24,7 +27,9 @@ public:
         HeldElsewhere
     };
     // Never waits. Fails when it cannot tell whether another start holds the guard.
-    Result<Outcome> tryAcquire(const QString& runtimeDir);
+    // directoryUsable: the runtime directory is this user's and private (RuntimeDir::ensure);
+    // when it is not, the lock file is not made there and the abstract socket alone guards.
+    Result<Outcome> tryAcquire(const QString& runtimeDir, bool directoryUsable = true);
 #ifdef Q_OS_WIN
     bool isHeld() const
     {
@@ -33,7 +38,7 @@ public:
 #else
     bool isHeld() const
     {
-        return m_fd >= 0;
+        return m_fd >= 0 || m_socket >= 0;
     }
 #endif
 
@@ -42,5 +47,6 @@ private:
     void* m_event = nullptr; // HANDLE
 #else
     int m_fd = -1;
+    int m_socket = -1; // the abstract socket (Linux)
 #endif
 };

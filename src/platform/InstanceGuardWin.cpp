@@ -15,7 +15,7 @@ InstanceGuard::~InstanceGuard()
 }
 
 // The runtime directory plays no part: the event's name is the same for every start.
-Result<InstanceGuard::Outcome> InstanceGuard::tryAcquire(const QString&)
+Result<InstanceGuard::Outcome> InstanceGuard::tryAcquire(const QString&, bool)
 {
     if (m_event)
         return Outcome::Acquired;

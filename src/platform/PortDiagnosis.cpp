@@ -66,13 +66,30 @@ QString presentDevices()
 
 } // namespace
 
-QString permissionAdvice(const QString& device, const QString& group, const QString& mode,
-                         const QString& user)
+QString permissionAdvice(const QString& device, const QString& owner, const QString& group,
+                         const QString& mode, const QString& user)
 {
+    static const QStringList kAdministrators{QStringLiteral("root"), QStringLiteral("wheel"),
+                                             QStringLiteral("adm"), QStringLiteral("sudo")};
+    const bool groupMayUse = mode.size() == 10 && mode[4] == u'r' && mode[5] == u'w';
+    if (groupMayUse && !kAdministrators.contains(group)) {
+        return QCoreApplication::translate(
+                   "PortDiagnosis", "You may not open %1 (%2, group %3). Add yourself to its "
+                                    "group: sudo usermod -aG %3 %4, then log out and in again.")
+            .arg(device, mode, group, user);
+    }
+    const QString who =
+        groupMayUse
+            ? QCoreApplication::translate("PortDiagnosis", "%1 and the group %2").arg(owner, group)
+            : owner;
+    const QString kernelName = device.section(u'/', -1);
     return QCoreApplication::translate(
-               "PortDiagnosis", "You may not open %1 (%2, group %3). Add yourself to its group: "
-                                "sudo usermod -aG %3 %4, then log out and in again.")
-        .arg(device, mode, group, user);
+               "PortDiagnosis",
+               "You may not open %1 (%2, owner %3, group %4): only %5 may. A udev rule can give "
+               "it to the serial adapters' usual group, for example a line KERNEL==\"%6\", "
+               "GROUP=\"dialout\", MODE=\"0660\" in /etc/udev/rules.d/60-tachora.rules, "
+               "then sudo usermod -aG dialout %7 and log out and in again.")
+        .arg(device, mode, owner, group, who, kernelName, user);
 }
 
 QStringList holders(const QString& device)
@@ -150,11 +167,15 @@ QString describeOpenFailure(const QString& device, const QString& systemError)
         const int error = errno;
         if (error == EACCES || error == EPERM) {
             const group* g = ::getgrgid(st.st_gid);
+            const QString groupName =
+                g ? QString::fromLocal8Bit(g->gr_name) : QString::number(st.st_gid);
+            const passwd* o = ::getpwuid(st.st_uid);
+            const QString owner =
+                o ? QString::fromLocal8Bit(o->pw_name) : QString::number(st.st_uid);
             const passwd* p = ::getpwuid(::getuid());
-            return permissionAdvice(
-                device, g ? QString::fromLocal8Bit(g->gr_name) : QString::number(st.st_gid),
-                modeText(st.st_mode),
-                p ? QString::fromLocal8Bit(p->pw_name) : QStringLiteral("$USER"));
+            return permissionAdvice(device, owner, groupName, modeText(st.st_mode),
+                                    p ? QString::fromLocal8Bit(p->pw_name)
+                                      : QStringLiteral("$USER"));
         }
         if (error == EBUSY) {
             const QStringList held = holders(device);

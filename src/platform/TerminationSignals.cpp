@@ -9,8 +9,24 @@
 namespace {
 int g_pipe[2] = {-1, -1};
 
-// The signals that ask the program to end.
-constexpr int kClosingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+// The signals whose default action ends the process and that ask the program to end (or are
+// sent by a front-end, a timer or a limit for want of a better one): each closes the window as
+// SIGTERM does, so the running trip is saved. SIGXCPU is the soft CPU limit, sent while there
+// is still time to save. Real-time signals end the process by default too; they are added at
+// run time (SIGRTMIN is not a constant). SIGXFSZ is ignored by convention: a write past the
+// file size limit then fails (EFBIG) and is handled as any failed write. Faults (SIGSEGV,
+// SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS) keep their default action.
+constexpr int kClosingSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM,
+                                   SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
+
+template <typename F> void forEachClosingSignal(F f)
+{
+    for (const int sig : kClosingSignals)
+        f(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        f(sig);
+}
 
 void onSignal(int sig)
 {
@@ -33,9 +49,10 @@ void setAction(int sig, void (*handler)(int), int flags)
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
 {
-    // Whether or not the closing signals can be caught, a write to a closed socket or pipe
-    // must not end the program.
-    setAction(SIGPIPE, SIG_IGN, 0);
+    // Whether or not the closing signals can be caught, a write to a closed socket or pipe, or
+    // past the file size limit, must not end the program.
+    for (const int sig : kIgnoredSignals)
+        setAction(sig, SIG_IGN, 0);
     if (g_pipe[0] < 0) {
         if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
             return;
@@ -43,14 +60,12 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
 
-    for (const int sig : kClosingSignals)
-        setAction(sig, onSignal, SA_RESTART);
+    forEachClosingSignal([](int sig) { setAction(sig, onSignal, SA_RESTART); });
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    for (const int sig : kClosingSignals)
-        setAction(sig, SIG_DFL, 0);
+    forEachClosingSignal([](int sig) { setAction(sig, SIG_DFL, 0); });
 }
 
 void TerminationSignals::readPipe()

@@ -2,10 +2,12 @@
 
 #include "common/Win1251.h"
 #include "platform/Clock.h"
+#include "platform/FileAccess.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 TraceLog::TraceLog(Clock& clock, QString directory)
     : m_clock(clock), m_directory(std::move(directory))
@@ -54,7 +56,19 @@ Result<void> TraceLog::create()
     m_startTick = m_clock.tick();
     const QString path = QDir(m_directory).filePath(name);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The name is predictable from the time. A new file is created exclusively, so a link
+    // planted meanwhile is not followed; a link of another user already there is refused. A
+    // trace of the same second (a file of this user's) is emptied, as it always was.
+    const QFileInfo there(path);
+    if (const std::optional<QString> owner = FileAccess::foreignLinkOwner(path))
+        return Failure(QCoreApplication::translate("TraceLog", "Cannot create the trace file "
+                                                               "%1: it is a symbolic link of "
+                                                               "another user (%2), not followed")
+                           .arg(path, *owner));
+    const QIODevice::OpenMode mode =
+        QIODevice::WriteOnly |
+        (there.exists() || there.isSymLink() ? QIODevice::Truncate : QIODevice::NewOnly);
+    if (!file.open(mode))
         return Failure(
             QCoreApplication::translate("TraceLog", "Cannot create the trace file %1: %2")
                 .arg(path, file.errorString()));

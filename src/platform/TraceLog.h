@@ -27,8 +27,9 @@ public:
     static QByteArray sleepText();
     static QByteArray closedText();
 
-    // Creates (empties) the file and writes the start line. Fails when the file cannot be
-    // created; the trace then stays off.
+    // Creates the file (exclusively when new; a trace of the same second is emptied) and
+    // writes the start line. Fails when the file cannot be created or its name is a symbolic
+    // link of another user (never followed); the trace then stays off.
     Result<void> create();
     bool isEnabled() const { return m_enabled; }
     QString fileName() const { return m_path; }

@@ -16,6 +16,22 @@ const QLatin1String kLinkGroup{"Link"};
 const QLatin1String kMafFuelFactor{"MafFuelFactor"};
 const QLatin1String kMultiPidOnCan{"MultiPidOnCan"};
 
+// How much of a line a message quotes, and how many bad lines it names.
+constexpr qsizetype kQuotedChars = 40;
+constexpr qsizetype kNamedLines = 10;
+
+// A text of the file as a message may show it: printable characters only (a binary file's
+// bytes are control characters), each other one as '?', and at most kQuotedChars of it.
+QString printable(const QString& text)
+{
+    QString shown;
+    for (const QChar c : text.left(kQuotedChars))
+        shown += c.isPrint() ? c : QChar(u'?');
+    if (text.size() > kQuotedChars)
+        shown += QChar(0x2026);
+    return shown;
+}
+
 QString factorText(double factor)
 {
     return NumberFormat::fixed(factor, ExtraSettings::kMafFuelFactorDecimals);
@@ -28,10 +44,12 @@ QString apply(const QString& group, const QString& key, const QString& value,
     if (group == kFuelGroup && key == kMafFuelFactor) {
         const auto factor = NumberFormat::tryParseDecimal(value);
         if (!factor)
-            return ExtraSettingsFile::tr("%1 '%2' is not a number").arg(key, value);
+            return ExtraSettingsFile::tr("%1 '%2' is not a number")
+                .arg(printable(key), printable(value));
         if (!settings.setMafFuelFactor(*factor))
             return ExtraSettingsFile::tr("%1 %2 is outside %3 to %4")
-                .arg(key, value, NumberFormat::fixed(ExtraSettings::kMinMafFuelFactor, 2),
+                .arg(printable(key), printable(value),
+                     NumberFormat::fixed(ExtraSettings::kMinMafFuelFactor, 2),
                      NumberFormat::fixed(ExtraSettings::kMaxMafFuelFactor, 2));
         return {};
     }
@@ -42,10 +60,12 @@ QString apply(const QString& group, const QString& key, const QString& value,
         else if (word == QLatin1String("false") || word == QLatin1String("0"))
             settings.setMultiPidOnCan(false);
         else
-            return ExtraSettingsFile::tr("%1 '%2' is neither true nor false").arg(key, value);
+            return ExtraSettingsFile::tr("%1 '%2' is neither true nor false")
+                .arg(printable(key), printable(value));
         return {};
     }
-    return ExtraSettingsFile::tr("[%1] %2 is no preference of this program").arg(group, key);
+    return ExtraSettingsFile::tr("[%1] %2 is no preference of this program")
+        .arg(printable(group), printable(key));
 }
 
 } // namespace
@@ -76,7 +96,7 @@ QStringList ExtraSettingsFile::read(const QByteArray& bytes, ExtraSettings& sett
             continue;
         if (line.startsWith(u'[')) {
             if (!line.endsWith(u']') || line.size() < 3) {
-                problem(number, tr("'%1' is no group heading").arg(line));
+                problem(number, tr("'%1' is no group heading").arg(printable(line)));
                 group.clear();
             } else {
                 group = line.mid(1, line.size() - 2).trimmed();
@@ -85,7 +105,7 @@ QStringList ExtraSettingsFile::read(const QByteArray& bytes, ExtraSettings& sett
         }
         const qsizetype equals = line.indexOf(u'=');
         if (equals <= 0) {
-            problem(number, tr("'%1' is no key=value line").arg(line));
+            problem(number, tr("'%1' is no key=value line").arg(printable(line)));
             continue;
         }
         const QString key = line.left(equals).trimmed();
@@ -118,6 +138,11 @@ QString ExtraSettingsFile::load(ExtraSettings& settings)
     if (problems.isEmpty())
         return {};
     m_damaged = true;
+    if (problems.size() > kNamedLines) {
+        const qsizetype more = problems.size() - kNamedLines;
+        problems.resize(kNamedLines);
+        problems << tr("%1 more bad line(s)").arg(more);
+    }
     return tr("Extra preferences %1: %2. The defaults stand for what is wrong; the file is left "
               "as it is and set aside under a new name before the preferences are saved again.")
         .arg(kFileName, problems.join(QStringLiteral("; ")));

@@ -31,7 +31,7 @@ QString signedPercent(double value)
 
 } // namespace
 
-FillUpCalibration::FillUpCalibration(TripLog& log, const TripSaver& saver, const TripTotals& totals,
+FillUpCalibration::FillUpCalibration(TripLog& log, TripSaver& saver, const TripTotals& totals,
                                      SettingsState& settings, ExtraSettings& extra, Clock& clock,
                                      QObject* parent)
     : QObject(parent), m_log(log), m_saver(saver), m_totals(totals), m_settings(settings),
@@ -74,12 +74,22 @@ double FillUpCalibration::countedSince(const FillUp& fillUp) const
     return std::max(0.0, counted - fillUp.carried);
 }
 
+std::optional<FillUp> FillUpCalibration::latest() const
+{
+    std::optional<FillUp> found = m_log.latestFillUp();
+    for (const FillUp& kept : m_saver.pending().fillUps()) {
+        if (!found || kept.time >= found->time)
+            found = kept;
+    }
+    return found;
+}
+
 std::optional<double> FillUpCalibration::modelLitresSinceFillUp() const
 {
-    const std::optional<FillUp> latest = m_log.latestFillUp();
-    if (!latest)
+    const std::optional<FillUp> fillUp = latest();
+    if (!fillUp)
         return std::nullopt;
-    return countedSince(*latest);
+    return countedSince(*fillUp);
 }
 
 void FillUpCalibration::show(Step step, const QString& status, const QString& offer)
@@ -102,10 +112,9 @@ void FillUpCalibration::fullTank()
     // The trip running now goes on counting into the next period, from what it has now.
     fillUp.countFrom = m_totals.tripActive ? m_totals.tripStart : fillUp.time;
     fillUp.carried = m_totals.tripActive ? m_totals.fuelUsed : 0.0;
-    if (!m_log.appendFillUp(fillUp)) {
-        show(Step::Done, tr("The fill-up could not be stored in the trip log."));
-        return;
-    }
+    // A log that cannot take it now (locked, full, read-only) does not lose it: it is kept and
+    // written like an ended trip, and the calibration goes on from it.
+    m_saver.putFillUp(fillUp);
     if (!fillUp.modelLitres) {
         show(Step::AwaitingLitres, tr("First full tank stored: the calibration starts from it."));
         return;
@@ -135,17 +144,14 @@ void FillUpCalibration::enterPumpLitres(const QString& text)
                                        .arg(litres(*pump), m_settings.fuelTank().text()));
         return;
     }
-    std::optional<FillUp> fillUp = m_log.latestFillUp();
+    std::optional<FillUp> fillUp = latest();
     if (!fillUp) {
         show(Step::Done, tr("No full tank is stored to take the litres."));
         return;
     }
     fillUp->pumpLitres = *pump;
     fillUp->applied = false;
-    if (!m_log.updateFillUp(*fillUp)) {
-        show(Step::AwaitingLitres, tr("The litres could not be stored in the trip log."));
-        return;
-    }
+    m_saver.putFillUp(*fillUp);
     if (!fillUp->modelLitres) {
         show(Step::Done,
              tr("%1 l stored. The calibration starts from this fill-up.").arg(litres(*pump)));
@@ -203,6 +209,6 @@ void FillUpCalibration::apply()
         Q_EMIT mafFuelFactorApplied();
     }
     fillUp.applied = true;
-    m_log.updateFillUp(fillUp);
+    m_saver.putFillUp(fillUp);
     show(Step::Done, done);
 }

@@ -43,7 +43,7 @@ public:
     // The pump's litres are refused above this many times the tank's capacity.
     static constexpr double kMostTanksAtOnce = 1.5;
 
-    FillUpCalibration(TripLog& log, const TripSaver& saver, const TripTotals& totals,
+    FillUpCalibration(TripLog& log, TripSaver& saver, const TripTotals& totals,
                       SettingsState& settings, ExtraSettings& extra, Clock& clock,
                       QObject* parent = nullptr);
 
@@ -83,10 +83,12 @@ Q_SIGNALS:
 
 private:
     double countedSince(const FillUp& fillUp) const;
+    // The latest fill-up: in the log, or kept until the log takes it.
+    std::optional<FillUp> latest() const;
     void show(Step step, const QString& status, const QString& offer = {});
 
     TripLog& m_log;
-    const TripSaver& m_saver;
+    TripSaver& m_saver;
     const TripTotals& m_totals;
     SettingsState& m_settings;
     ExtraSettings& m_extra;

@@ -49,6 +49,7 @@ void TripAccounting::StartTrip()
     m_totals.movingTimeMs = 0;
     m_totals.tripActive = true;
     m_totals.tripStart = m_clock.now();
+    m_lastCheckpoint = m_clock.tick();
     ResetTripDisplay();
     m_totals.fuelInTank -= m_settings.progrev().value();
     m_readouts.tank.showContent(m_totals.fuelInTank);
@@ -67,6 +68,17 @@ void TripAccounting::ContinueTrip()
 void TripAccounting::PollingStopped()
 {
     m_timerTraff.stop();
+    // An error answer ends the trip next (and the record replaces the checkpoint); after a
+    // stall the trip may go on, or the machine may lose its power before polling is back.
+    checkpoint(m_clock.tick());
+}
+
+void TripAccounting::checkpoint(Tick now)
+{
+    if (!m_totals.tripActive || m_totals.fuelUsed <= kFuelUsedToRecord)
+        return;
+    m_lastCheckpoint = now;
+    m_log.checkpoint(TripLogConversion::recordFromTotals(m_totals));
 }
 
 void TripAccounting::ResetTripDisplay()
@@ -105,6 +117,15 @@ void TripAccounting::PortOpened()
 }
 
 void TripAccounting::ProcessSpeedSample(quint32 sampleTime, int speed)
+{
+    takeSpeedSample(sampleTime, speed);
+    // Measured by the samples' own ticks: the time the program drove with, however busy the
+    // machine.
+    if (Tick(sampleTime).msSince(m_lastCheckpoint) >= kCheckpointIntervalMs)
+        checkpoint(Tick(sampleTime));
+}
+
+void TripAccounting::takeSpeedSample(quint32 sampleTime, int speed)
 {
     if (speed > m_totals.maxSpeed)
         m_totals.maxSpeed = speed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/readouts/Readouts.h"
+#include "platform/Tick.h"
 
 #include <QObject>
 #include <QTimer>
@@ -21,6 +22,9 @@ class TripAccounting : public QObject
 
 public:
     static constexpr int kTimerTraffIntervalMs = 250;
+    // The running trip is checkpointed at the first speed sample this long after the trip's
+    // start or its previous checkpoint, and when polling stops.
+    static constexpr quint32 kCheckpointIntervalMs = 30000;
 
     TripAccounting(TripTotals& totals, SettingsState& settings, DisplayState& display, Clock& clock,
                    TripRecordSink& log, QObject* parent = nullptr);
@@ -32,7 +36,8 @@ public:
     void StartTrip();
     // Polling is back after a stall: the trip goes on as it was.
     void ContinueTrip();
-    // Polling stopped: the speed is unknown, so the moving time stops until the next sample.
+    // Polling stopped: the speed is unknown, so the moving time stops until the next sample;
+    // the running trip is checkpointed.
     void PollingStopped();
     void ResetTripDisplay();
     // A trip that used more than 0.01 l goes to the log, which takes it now or keeps it
@@ -65,6 +70,9 @@ Q_SIGNALS:
 
 private:
     void changeTank(double litres);
+    void takeSpeedSample(quint32 sampleTime, int speed);
+    // A trip that would leave a record (see EndTrip) goes to the sink's checkpoint.
+    void checkpoint(Tick now);
 
     TripTotals& m_totals;
     SettingsState& m_settings;
@@ -72,4 +80,5 @@ private:
     Clock& m_clock;
     TripRecordSink& m_log;
     QTimer m_timerTraff;
+    Tick m_lastCheckpoint;
 };

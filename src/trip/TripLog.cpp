@@ -837,12 +837,12 @@ bool TripLog::append(const QList<TripRecord>& records)
     return insert(records, false);
 }
 
-bool TripLog::appendOnce(const QList<TripRecord>& records)
+bool TripLog::appendOnce(const QList<TripRecord>& records, const QList<bool>& keyedByStart)
 {
-    return insert(records, true);
+    return insert(records, true, keyedByStart);
 }
 
-bool TripLog::insert(const QList<TripRecord>& records, bool once)
+bool TripLog::insert(const QList<TripRecord>& records, bool once, const QList<bool>& keyedByStart)
 {
     if (records.isEmpty())
         return true;
@@ -864,18 +864,33 @@ bool TripLog::insert(const QList<TripRecord>& records, bool once)
         "WHERE StartDate IS ? AND StartTime IS ? AND TimeAll IS ? AND TimeTraff IS ? AND "
         "Distance IS ? AND Rashod IS ? AND RashodTraff IS ? AND FuelTank IS ? AND MPG IS ? AND "
         "MPG_Traff IS ? AND AverageSpeed IS ? AND MaxSpeed IS ?)");
+    const QString unlessStarted = QStringLiteral(
+        "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM MainTable "
+        "WHERE StartDate IS ? AND StartTime IS ?)");
     QSqlQuery q(m_db);
     bool ok = q.prepare(insert + (once ? unlessHeld : values));
+    QSqlQuery byStart(m_db);
     if (!ok)
         reportFailure(what, reasonOf(q.lastError()));
+    if (ok && keyedByStart.contains(true)) {
+        ok = byStart.prepare(insert + unlessStarted);
+        if (!ok)
+            reportFailure(what, reasonOf(byStart.lastError()));
+    }
     QList<qint64> ids;
     for (qsizetype i = 0; ok && i < records.size(); ++i) {
-        bindRecord(q, records[i]);
-        if (once)
-            bindRecord(q, records[i]);
-        ok = execPrepared(q, what);
-        if (ok && (!once || q.numRowsAffected() == 1))
-            ids << q.lastInsertId().toLongLong();
+        const bool keyed = keyedByStart.value(i, false);
+        QSqlQuery& query = keyed ? byStart : q;
+        bindRecord(query, records[i]);
+        if (keyed) {
+            query.addBindValue(dateValue(records[i].startDate));
+            query.addBindValue(timeValue(records[i].startTime));
+        } else if (once) {
+            bindRecord(query, records[i]);
+        }
+        ok = execPrepared(query, what);
+        if (ok && (!once || query.numRowsAffected() == 1))
+            ids << query.lastInsertId().toLongLong();
     }
     if (several) {
         if (ok)
@@ -887,6 +902,20 @@ bool TripLog::insert(const QList<TripRecord>& records, bool once)
     if (ok && !ids.isEmpty())
         Q_EMIT tripsAppended(ids);
     return ok;
+}
+
+bool TripLog::holdsTripStartingAt(const std::optional<QDate>& date,
+                                  const std::optional<QTime>& time) const
+{
+    if (m_state != State::Ready && m_state != State::ReadOnly)
+        return false;
+    QSqlQuery q(m_db);
+    if (!q.prepare(QStringLiteral("SELECT 1 FROM MainTable WHERE StartDate IS ? AND StartTime IS ? "
+                                  "LIMIT 1")))
+        return false;
+    q.addBindValue(dateValue(date));
+    q.addBindValue(timeValue(time));
+    return q.exec() && q.next();
 }
 
 bool TripLog::update(qint64 id, const TripRecord& record)
@@ -1240,6 +1269,40 @@ std::optional<qint64> TripLog::appendFillUp(const FillUp& fillUp)
     if (!execPrepared(q, what))
         return std::nullopt;
     return q.lastInsertId().toLongLong();
+}
+
+bool TripLog::putFillUp(const FillUp& fillUp)
+{
+    const Quiet quiet(*this);
+    if (!ensureWritable())
+        return false;
+    m_writeProblem.clear();
+    const QString what = tr("cannot take the fill-up");
+    QSqlQuery update(m_db);
+    if (!update.prepare(QStringLiteral(
+            "UPDATE FillUps SET FillDate = ?, FillTime = ?, PumpLitres = ?, ModelLitres = ?, "
+            "Method = ?, Factor = ?, Applied = ?, CountDate = ?, CountTime = ?, Carried = ? "
+            "WHERE FillDate IS ? AND FillTime IS ?"))) {
+        reportFailure(what, reasonOf(update.lastError()));
+        return false;
+    }
+    bindFillUp(update, fillUp);
+    update.addBindValue(dateValue(fillUp.time.date()));
+    update.addBindValue(timeValue(fillUp.time.time()));
+    if (!execPrepared(update, what))
+        return false;
+    if (update.numRowsAffected() > 0)
+        return true;
+    QSqlQuery insert(m_db);
+    if (!insert.prepare(QStringLiteral("INSERT INTO FillUps (FillDate, FillTime, PumpLitres, "
+                                       "ModelLitres, Method, Factor, Applied, CountDate, "
+                                       "CountTime, Carried) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                       "?)"))) {
+        reportFailure(what, reasonOf(insert.lastError()));
+        return false;
+    }
+    bindFillUp(insert, fillUp);
+    return execPrepared(insert, what);
 }
 
 bool TripLog::updateFillUp(const FillUp& fillUp)

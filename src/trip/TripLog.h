@@ -90,7 +90,14 @@ public:
     // is the same trip when every field is the same (no two trips start in the same
     // millisecond). Trips kept while the log could not take them go in this way, so a trip
     // written just before a crash is not written again from where it was kept.
-    bool appendOnce(const QList<TripRecord>& records);
+    // keyedByStart, per record when given: a running trip taken from its checkpoint, which
+    // goes in only when the log holds no trip of the same start at all (the trip may have
+    // ended and been written with later figures before the checkpoint was removed).
+    bool appendOnce(const QList<TripRecord>& records, const QList<bool>& keyedByStart = {});
+    // Whether the log holds a trip that started at this date and time (no two trips start in
+    // the same millisecond: it is that trip). False also when the log cannot be read.
+    bool holdsTripStartingAt(const std::optional<QDate>& date,
+                             const std::optional<QTime>& time) const;
     // Why the latest open or trip write failed (the directory read-only, the file locked, the
     // disk full...); empty when it went through.
     QString writeProblem() const { return m_writeProblem; }
@@ -109,6 +116,10 @@ public:
 
     // Fill-ups (FillUp). A failed write is reported; the id of the new row, or nothing.
     std::optional<qint64> appendFillUp(const FillUp& fillUp);
+    // Stores a fill-up, new or changed, by its time (no two fill-ups in the same millisecond):
+    // the row of that time updated, else a row added. Quiet, as a trip write: false, and the
+    // reason in writeProblem(), when the log cannot take it now.
+    bool putFillUp(const FillUp& fillUp);
     bool updateFillUp(const FillUp& fillUp);
     // Newest first; none where the log has no fill-up table (a log of schema 1 read as it is).
     QList<FillUp> fillUps() const;
@@ -190,7 +201,7 @@ private:
     bool setAside(const QString& problem);
     bool ensureWritable();
     bool replaceVanished();
-    bool insert(const QList<TripRecord>& records, bool once);
+    bool insert(const QList<TripRecord>& records, bool once, const QList<bool>& keyedByStart = {});
     bool readable() const;
     void reportUnwritable(const QString& what) const;
     double newestFuelTank();

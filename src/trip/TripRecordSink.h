@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 struct TripRecord;
 
 // Where a finished trip goes. The sink takes every record it is given: into the trip log at
@@ -10,4 +12,7 @@ class TripRecordSink
 public:
     virtual ~TripRecordSink() = default;
     virtual bool append(const TripRecord& record) = 0;
+    // The running trip as it stands now, kept durably so that a power cut or a kill costs only
+    // what came after it; the next append() (the trip ended) replaces it.
+    virtual void checkpoint(const TripRecord& running) { Q_UNUSED(running); }
 };
