@@ -240,6 +240,7 @@ void TachoraApp::readSettings()
         m_errors->report(problem);
     // Read by the link each time polling begins.
     m_connection->setMultiPidOnCan(m_extraSettings->multiPidOnCan());
+    m_statistics->setFuelPrice(m_extraSettings->fuelPrice());
 }
 
 void TachoraApp::saveExtraSettings()

@@ -81,6 +81,7 @@ public:
     void delayWithMessages(quint32 ms);
 
     bool testMode() const { return m_testMode; }
+    Clock& clock() { return m_clock; }
     DisplayState& display() { return *m_display; }
     SettingsState& settings() { return *m_settings; }
     // The preferences of Tachora.ext.ini (MultiPidOnCan, MafFuelFactor).
