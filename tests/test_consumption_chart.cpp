@@ -170,12 +170,10 @@ private Q_SLOTS:
 
         QList<QAbstractSeries*> series = window.chart()->series();
         QCOMPARE(series.size(), 2);
-        QCOMPARE(points(series[0]),
-                 (QList<QPointF>{{at(QDate(2026, 11, 30), QTime(7, 15)), 7.5},
-                                 {at(kToday, QTime(8, 0)), 7.5}}));
-        QCOMPARE(points(series[1]),
-                 (QList<QPointF>{{at(QDate(2026, 11, 30), QTime(7, 15)), 40},
-                                 {at(kToday, QTime(8, 0)), 20}}));
+        QCOMPARE(points(series[0]), (QList<QPointF>{{at(QDate(2026, 11, 30), QTime(7, 15)), 7.5},
+                                                    {at(kToday, QTime(8, 0)), 7.5}}));
+        QCOMPARE(points(series[1]), (QList<QPointF>{{at(QDate(2026, 11, 30), QTime(7, 15)), 40},
+                                                    {at(kToday, QTime(8, 0)), 20}}));
 
         window.show(Window::Chart::FuelPerMonth, Data::Period::Year, kToday, std::nullopt);
         series = window.chart()->series();
@@ -190,11 +188,12 @@ private Q_SLOTS:
         QCOMPARE(choice->count(), 7);
         QCOMPARE(window.chartShown(), Window::Chart::CostPerWeek);
         QCOMPARE(barValues(window.chart()->series().value(0)), (QList<qreal>{150.0, 87.5}));
+        QCOMPARE(window.chart()->title(), QStringLiteral("Стоимость по неделям · год"));
 
         window.show(Window::Chart::TankLevel, Data::Period::Week, kToday, std::nullopt);
-        QCOMPARE(points(window.chart()->series().value(0)),
-                 (QList<QPointF>{{at(kToday, QTime(8, 30)), 33.5},
-                                 {at(kToday, QTime(18, 0)), 33.25}}));
+        QCOMPARE(
+            points(window.chart()->series().value(0)),
+            (QList<QPointF>{{at(kToday, QTime(8, 30)), 33.5}, {at(kToday, QTime(18, 0)), 33.25}}));
 
         // A period without trips: no series, and the window says so.
         window.show(Window::Chart::ConsumptionPerDay, Data::Period::Day, kToday.addDays(1),
@@ -212,6 +211,40 @@ private Q_SLOTS:
         QCOMPARE(window.savePng(m_dir->filePath(QStringLiteral("no/such/dir/chart.png")))
                      .endsWith(QStringLiteral("cannot be written")),
                  true);
+    }
+
+    // With TACHORA_SCREENSHOT_DIR set: the pictures of the README, over a month of two trips a
+    // day, at the window's own size, in both languages.
+    void screenshotsOfTheChartsWhenAsked()
+    {
+        const QString dir = qEnvironmentVariable("TACHORA_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("TACHORA_SCREENSHOT_DIR is not set");
+        QList<TripRecord> trips;
+        double tank = 55;
+        for (int day = 30; day >= 0; --day) {
+            for (int n = 0; n < 2; ++n) {
+                const double km = n ? 35 + day % 7 * 2.3 : 20 + day % 5 * 3.1;
+                const double litres = km * (6.8 + day % 4 * 0.4 + n * 0.3) / 100;
+                tank = tank - litres < 8 ? 55 : tank - litres;
+                trips << trip(kToday.addDays(-day), n ? QTime(17, 40) : QTime(8, 10), km, litres,
+                              tank);
+            }
+        }
+        QVERIFY(m_log->append(trips));
+        for (const auto language : {UiLanguage::Language::Russian, UiLanguage::Language::English}) {
+            const Translations translations(language);
+            const QString prefix =
+                language == UiLanguage::Language::English ? QStringLiteral("en-") : QString();
+            Window window(*m_log);
+            window.show(Window::Chart::ConsumptionPerDay, Data::Period::Month, kToday, 52.3);
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QCoreApplication::processEvents();
+            QVERIFY(window.grab().save(dir + "/" + prefix + "charts-consumption.png"));
+            window.show(Window::Chart::CostPerWeek, Data::Period::Month, kToday, 52.3);
+            QCoreApplication::processEvents();
+            QVERIFY(window.grab().save(dir + "/" + prefix + "charts-cost.png"));
+        }
     }
 
     void theWindowSpeaksEnglishWithTheEnglishCatalogue()

@@ -19,7 +19,8 @@ std::optional<double> valid(const std::optional<double>& value, double max)
 
 QDateTime startOf(const TripRecord& r)
 {
-    return QDateTime(*r.startDate, r.startTime && r.startTime->isValid() ? *r.startTime : QTime(0, 0));
+    return QDateTime(*r.startDate,
+                     r.startTime && r.startTime->isValid() ? *r.startTime : QTime(0, 0));
 }
 
 bool dated(const TripRecord& r)
@@ -37,8 +38,8 @@ QList<TripRecord> oldestFirst(QList<TripRecord> records)
     return records;
 }
 
-QList<ConsumptionChartData::Bar> bars(const QList<TripRecord>& records,
-                                      QDate (*periodOf)(QDate), QDate (*next)(QDate))
+QList<ConsumptionChartData::Bar> bars(const QList<TripRecord>& records, QDate (*periodOf)(QDate),
+                                      QDate (*next)(QDate))
 {
     std::map<QDate, double> litres;
     for (const TripRecord& r : records)

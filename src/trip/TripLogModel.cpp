@@ -34,7 +34,7 @@ const std::array<ColumnInfo, TripLogModel::ColumnCount> kColumns{{
     {"AverageSpeed", QT_TRANSLATE_NOOP("TripLogModel", "Ср.Скор."), 62, kRight},
     {"MaxSpeed", QT_TRANSLATE_NOOP("TripLogModel", "Макс.Скор."), 73, kRight},
 }};
-const ColumnInfo kCostColumn{"Cost", QT_TRANSLATE_NOOP("TripLogModel", "Стоимость"), 78, kRight};
+const ColumnInfo kCostColumn{"Cost", QT_TRANSLATE_NOOP("TripLogModel", "Стоимость"), 66, kRight};
 
 const ColumnInfo* columnInfo(int column)
 {

@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeAxis>
 #include <QDir>
 #include <QFileDialog>
@@ -17,10 +18,11 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -72,6 +74,18 @@ qreal msecs(const QDateTime& at)
     return qreal(at.toMSecsSinceEpoch());
 }
 
+// Each drawing gets a chart of its own: axes taken off a chart leave their marks behind.
+QChart* newChart()
+{
+    auto* chart = new QChart;
+    chart->setTheme(QChart::ChartThemeDark);
+    chart->setTitleFont(pixelFont(kTitlePixelSize, true));
+    chart->legend()->setFont(pixelFont(kLabelPixelSize));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    return chart;
+}
+
 } // namespace
 
 ConsumptionChartWindow::ConsumptionChartWindow(const TripLog& log, QWidget* parent)
@@ -87,19 +101,13 @@ ConsumptionChartWindow::ConsumptionChartWindow(const TripLog& log, QWidget* pare
     m_periodChoice = new QComboBox(this);
     m_periodChoice->setObjectName(QStringLiteral("ChartPeriod"));
     const std::pair<Period, QString> periods[] = {
-        {Period::Day, tr("сутки")},  {Period::Week, tr("неделя")}, {Period::Month, tr("месяц")},
-        {Period::Year, tr("год")},   {Period::All, tr("все")},
+        {Period::Day, tr("сутки")}, {Period::Week, tr("неделя")}, {Period::Month, tr("месяц")},
+        {Period::Year, tr("год")},  {Period::All, tr("все")},
     };
     for (const auto& [period, text] : periods)
         m_periodChoice->addItem(text, int(period));
 
-    auto* chart = new QChart;
-    chart->setTheme(QChart::ChartThemeDark);
-    chart->setTitleFont(pixelFont(kTitlePixelSize, true));
-    chart->legend()->setFont(pixelFont(kLabelPixelSize));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    m_view = new QChartView(chart, this);
+    m_view = new QChartView(newChart(), this);
     m_view->setObjectName(QStringLiteral("ChartView"));
     m_view->setRenderHint(QPainter::Antialiasing);
 
@@ -177,12 +185,10 @@ void ConsumptionChartWindow::show(Chart chart, Period period, QDate today,
 
 void ConsumptionChartWindow::rebuild()
 {
-    QChart* c = chart();
-    c->removeAllSeries();
-    for (QAbstractAxis* axis : c->axes()) {
-        c->removeAxis(axis);
-        delete axis;
-    }
+    QChart* old = chart();
+    QChart* c = newChart();
+    m_view->setChart(c);
+    delete old;
     c->setTitle(m_chartChoice->currentText() + QStringLiteral(" · ") +
                 m_periodChoice->currentText());
 
@@ -246,8 +252,9 @@ void ConsumptionChartWindow::rebuild()
     case Chart::CostPerMonth: {
         const bool weeks = m_chart == Chart::FuelPerWeek || m_chart == Chart::CostPerWeek;
         const bool cost = m_chart == Chart::CostPerWeek || m_chart == Chart::CostPerMonth;
-        const QList<ConsumptionChartData::Bar> bars =
-            weeks ? ConsumptionChartData::perWeek(records) : ConsumptionChartData::perMonth(records);
+        const QList<ConsumptionChartData::Bar> bars = weeks
+                                                          ? ConsumptionChartData::perWeek(records)
+                                                          : ConsumptionChartData::perMonth(records);
         if (bars.isEmpty())
             return empty();
         auto* set = new QBarSet(cost ? tr("Стоимость") : tr("Топливо, л"));
@@ -255,15 +262,17 @@ void ConsumptionChartWindow::rebuild()
         QStringList categories;
         double total = 0;
         for (const auto& bar : bars) {
-            const double value = cost ? bar.litres * *m_price : bar.litres;
+            // Money to the cent; the labels show 12 significant digits, so no binary tail.
+            const double value = cost ? std::round(bar.litres * *m_price * 100) / 100 : bar.litres;
             set->append(value);
             total += value;
-            categories << bar.from.toString(weeks ? QStringLiteral("dd.MM") : QStringLiteral("MM.yyyy"));
+            categories << bar.from.toString(weeks ? QStringLiteral("dd.MM")
+                                                  : QStringLiteral("MM.yyyy"));
         }
         auto* series = new QBarSeries;
         series->append(set);
         series->setLabelsVisible(bars.size() <= 16);
-        series->setLabelsPrecision(cost ? 7 : 4);
+        series->setLabelsPrecision(12);
         set->setLabelFont(pixelFont(kLabelPixelSize));
         c->addSeries(series);
         auto* x = new QBarCategoryAxis;
@@ -276,10 +285,10 @@ void ConsumptionChartWindow::rebuild()
         series->attachAxis(x);
         series->attachAxis(y);
         y->applyNiceNumbers();
-        m_status->setText(cost ? tr("Всего %1 (по %2 за литр)")
-                                     .arg(NumberFormat::fixed(total, 2),
-                                          NumberFormat::fixed(*m_price, 2))
-                               : tr("Всего %1 л").arg(NumberFormat::fixed(total, 1)));
+        m_status->setText(
+            cost ? tr("Всего %1 (по %2 за литр)")
+                       .arg(NumberFormat::fixed(total, 2), NumberFormat::fixed(*m_price, 2))
+                 : tr("Всего %1 л").arg(NumberFormat::fixed(total, 1)));
         return;
     }
     case Chart::TankLevel: {
@@ -312,6 +321,8 @@ void ConsumptionChartWindow::rebuild()
 
 QString ConsumptionChartWindow::savePng(const QString& file) const
 {
+    // The chart lays itself out on posted events: a chart just rebuilt is drawn once they ran.
+    QCoreApplication::processEvents();
     const QPixmap picture = m_view->grab();
     if (picture.isNull())
         return tr("the chart could not be drawn");
