@@ -1416,6 +1416,29 @@ The readiness monitors will be reset: until the car has driven through their tes
     </message>
 </context>
 <context>
+    <name>WarningBanner</name>
+    <message>
+        <source>Двигатель перегрет: %1 °C. Остановитесь и дайте ему остыть.</source>
+        <translation>Engine overheating: %1 °C. Stop and let it cool down.</translation>
+    </message>
+    <message>
+        <source>Нет зарядки: %1 В при работающем двигателе. Проверьте генератор и ремень.</source>
+        <translation>Not charging: %1 V with the engine running. Have the alternator and its belt checked.</translation>
+    </message>
+    <message>
+        <source>Перезаряд: %1 В. Проверьте регулятор напряжения.</source>
+        <translation>Overcharging: %1 V. Have the voltage regulator checked.</translation>
+    </message>
+    <message>
+        <source>Мало топлива: запас хода %1 км. Заправьтесь.</source>
+        <translation>Low fuel: %1 km left. Refuel.</translation>
+    </message>
+    <message>
+        <source>Скорость %1 км/ч: сбавьте.</source>
+        <translation>Speed %1 km/h: slow down.</translation>
+    </message>
+</context>
+<context>
     <name>WinHostTransport</name>
     <message>
         <source>cannot register the window class for hosts: error %1</source>

@@ -1417,6 +1417,29 @@
     </message>
 </context>
 <context>
+    <name>WarningBanner</name>
+    <message>
+        <source>Двигатель перегрет: %1 °C. Остановитесь и дайте ему остыть.</source>
+        <translation>Двигатель перегрет: %1 °C. Остановитесь и дайте ему остыть.</translation>
+    </message>
+    <message>
+        <source>Нет зарядки: %1 В при работающем двигателе. Проверьте генератор и ремень.</source>
+        <translation>Нет зарядки: %1 В при работающем двигателе. Проверьте генератор и ремень.</translation>
+    </message>
+    <message>
+        <source>Перезаряд: %1 В. Проверьте регулятор напряжения.</source>
+        <translation>Перезаряд: %1 В. Проверьте регулятор напряжения.</translation>
+    </message>
+    <message>
+        <source>Мало топлива: запас хода %1 км. Заправьтесь.</source>
+        <translation>Мало топлива: запас хода %1 км. Заправьтесь.</translation>
+    </message>
+    <message>
+        <source>Скорость %1 км/ч: сбавьте.</source>
+        <translation>Скорость %1 км/ч: сбавьте.</translation>
+    </message>
+</context>
+<context>
     <name>WinHostTransport</name>
     <message>
         <source>cannot register the window class for hosts: error %1</source>

@@ -29,6 +29,7 @@
 #include "trip/TripLog.h"
 #include "trip/TripSaver.h"
 #include "trip/TripStatistics.h"
+#include "trip/WarningMonitor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,6 +83,9 @@ TachoraApp::TachoraApp(Clock& clock, Paths paths, std::unique_ptr<SerialPortDevi
         std::make_unique<Imitation>(*m_display, *m_readings, *m_needle,
                                     imitationRandom ? std::move(imitationRandom)
                                                     : Imitation::Random(Imitation::platformRandom));
+
+    // The warnings over the readings shown, with the limits of the extra preferences.
+    m_warnings = std::make_unique<WarningMonitor>(*m_display, m_extraSettings->warnings(), m_clock);
 
     // The host export.
     m_hostTransport = std::make_unique<SystemHostTransport>();
