@@ -6,10 +6,11 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$ROOT/build"
 
-# Everything the build, the tests and the screenshots need, all from Debian 12.
+# Everything the build, the tests and the screenshots need, all from Debian 12. (Qt Charts'
+# CMake files need Qt OpenGL's, which qt6-charts-dev does not pull in.)
 PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6sql6-sqlite qt6-l10n-tools qt6-tools-dev
+    qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite qt6-l10n-tools qt6-tools-dev
     qt6-translations-l10n
     xvfb xauth imagemagick fonts-dejavu-core fonts-liberation dbus-daemon dbus-bin
     clang-14 libclang-rt-14-dev sqlite3 tzdata

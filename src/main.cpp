@@ -6,6 +6,8 @@
 #include "platform/DataDir.h"
 #include "platform/RuntimeDir.h"
 #include "platform/TerminationSignals.h"
+#include "settings/ExtraSettings.h"
+#include "settings/ExtraSettingsFile.h"
 #include "trip/TripCsvExport.h"
 #include "trip/TripLog.h"
 #include "ui/LayoutScaler.h"
@@ -29,9 +31,15 @@ int exportCsv(const CommandLine& options)
     const std::unique_ptr<Clock> clock(SystemClock::fromEnvironment());
     const TripLogFilter filter(options.period(), clock->now().date());
     const QString logPath = QDir::current().filePath(TripLog::defaultFileName());
+    // A fuel price in the extra preferences adds the cost column.
+    ExtraSettings extra;
+    if (const QString problem = ExtraSettingsFile(QDir::currentPath()).load(extra);
+        !problem.isEmpty())
+        std::fprintf(stderr, "tachora: %s\n", qPrintable(problem));
     const TripCsvExport::Result result = TripCsvExport::write(
         logPath, filter, options.exportFile(),
-        options.force() ? TripCsvExport::Existing::Replace : TripCsvExport::Existing::Refuse);
+        options.force() ? TripCsvExport::Existing::Replace : TripCsvExport::Existing::Refuse,
+        extra.fuelPrice());
     if (!result.ok) {
         std::fprintf(stderr, "tachora: %s%s\n", qPrintable(result.error),
                      result.refused ? "; --force replaces it" : "");

@@ -66,6 +66,8 @@ for f in usr/bin/tachora usr/bin/elmsim usr/bin/hostmon \
     usr/share/doc/tachora/copyright usr/share/doc/tachora/changelog.gz; do
     grep -qx "./$f" <<<"$contents" || fail "the package lacks /$f"
 done
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/tachora/copyright |
+    grep -qx 'License: GPL-3.0-or-later' || fail "the copyright file does not name GPL-3.0-or-later"
 
 echo "== lintian"
 # Errors fail the test; warnings are shown.

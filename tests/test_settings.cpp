@@ -1065,6 +1065,69 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(path("Tachora.ext.ini.damaged-3")));
     }
 
+    void thePriceAndTheWarningsReadAndAreWrittenOnlyWhenSet_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("priceText");
+        QTest::addColumn<double>("coolant"); // -1: off
+        QTest::addColumn<double>("speed");   // -1: off
+        QTest::addColumn<bool>("sound");
+        QTest::newRow("a price as written, blanks around it")
+            << QByteArray("[Fuel]\nPrice = 52.30 \n") << QString() << QStringLiteral("52.30")
+            << 105.0 << -1.0 << true;
+        QTest::newRow("limits set and switched off")
+            << QByteArray("[Warnings]\nCoolantAbove=off\nSpeedAbove=130\nSound=false\n")
+            << QString() << QString() << -1.0 << 130.0 << false;
+        QTest::newRow("a price with a comma")
+            << QByteArray("[Fuel]\nPrice=52,3\n")
+            << QStringLiteral("line 2: Price '52,3' is no price above 0 (a number with a point)")
+            << QString() << 105.0 << -1.0 << true;
+        QTest::newRow("a price of nothing")
+            << QByteArray("[Fuel]\nPrice=0\n")
+            << QStringLiteral("line 2: Price '0' is no price above 0 (a number with a point)")
+            << QString() << 105.0 << -1.0 << true;
+        QTest::newRow("a limit out of its range")
+            << QByteArray("[Warnings]\nCoolantAbove=300\n")
+            << QStringLiteral("line 2: CoolantAbove 300 is outside 50 to 150") << QString() << 105.0
+            << -1.0 << true;
+        QTest::newRow("a limit that is no number")
+            << QByteArray("[Warnings]\nSpeedAbove=fast\n")
+            << QStringLiteral("line 2: SpeedAbove 'fast' is neither a number nor off") << QString()
+            << 105.0 << -1.0 << true;
+    }
+    void thePriceAndTheWarningsReadAndAreWrittenOnlyWhenSet()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, problem);
+        QFETCH(QString, priceText);
+        QFETCH(double, coolant);
+        QFETCH(double, speed);
+        QFETCH(bool, sound);
+        writeFile("Tachora.ext.ini", bytes);
+        ExtraSettings extra;
+        ExtraSettingsFile file(m_dir->path());
+        const QString message = file.load(extra);
+        if (problem.isEmpty())
+            QCOMPARE(message, QString());
+        else
+            QVERIFY2(message.contains(problem), qPrintable(message));
+        QCOMPARE(extra.fuelPriceText(), priceText);
+        QCOMPARE(extra.fuelPrice().has_value(), !priceText.isEmpty());
+        const auto limit = [](double v) { return v < 0 ? std::nullopt : std::optional<double>(v); };
+        QCOMPARE(extra.warnings().coolantAbove, limit(coolant));
+        QCOMPARE(extra.warnings().speedAbove, limit(speed));
+        QCOMPARE(extra.warnings().sound, sound);
+
+        // Written back: the price as entered, [Warnings] only when a limit differs.
+        const QByteArray written = ExtraSettingsFile::contents(extra);
+        QCOMPARE(written.contains("Price=" + priceText.toLatin1() + "\r\n"), !priceText.isEmpty());
+        QCOMPARE(written.contains("[Warnings]"), extra.warnings() != WarningLimits());
+        ExtraSettings again;
+        QCOMPARE(ExtraSettingsFile::read(written, again), QStringList());
+        QCOMPARE(again, extra);
+    }
+
     void anUnreadableExtraFileIsReportedAndSetAsideBeforeTheNextSave()
     {
         QVERIFY(QDir(m_dir->path()).mkdir("Tachora.ext.ini"));

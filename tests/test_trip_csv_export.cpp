@@ -240,6 +240,31 @@ private Q_SLOTS:
         QCOMPARE(rows[2], emptyRow);
     }
 
+    void aFuelPriceAddsACostColumnOfEachTripsFuelTimesThePrice()
+    {
+        TripRecord a = trip(kToday, QTime(8, 0));
+        a.rashod = 2.345;
+        TripRecord noFuel = trip(kToday, QTime(9, 0));
+        noFuel.rashod.reset();
+        QVERIFY(m_log->append(QList<TripRecord>{a, noFuel}));
+
+        const TripCsvExport::Result result = TripCsvExport::write(
+            logPath(), TripLogFilter(), target(), TripCsvExport::Existing::Refuse, 52.3);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        const QList<QStringList> rows = readCsv(fileBytes(target()));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], kHeader + QStringList{QStringLiteral("Cost")});
+        // Newest first: the trip without fuel has an empty cost; 2.345 l x 52.3 = 122.6435.
+        QCOMPARE(rows[1].size(), kHeader.size() + 1);
+        QCOMPARE(rows[1].last(), QString());
+        QCOMPARE(rows[2].last(), QStringLiteral("122.64"));
+        // The columns before it are those of an export without a price.
+        QVERIFY(exportAll(m_dir->filePath(QStringLiteral("plain.csv"))).ok);
+        const QList<QStringList> plain = readCsv(fileBytes(m_dir->filePath("plain.csv")));
+        QCOMPARE(plain[0], kHeader);
+        QCOMPARE(plain[2], rows[2].mid(0, kHeader.size()));
+    }
+
     // ---- which trips
 
     void aPeriodExportsTheTripsThatStartInIt_data()

@@ -1444,6 +1444,57 @@ private Q_SLOTS:
         QCOMPARE(TripLog(path(), m_clock, errors).open(), 0.0);
     }
 
+    void aFuelPriceShowsTheCostOfTheTripThePeriodsAndEachRowAndNothingWithout()
+    {
+        m_log->open();
+        TripRecord today = trip(kToday, QTime(8, 0));
+        today.rashod = 1.5;
+        TripRecord earlier = trip(kToday.addDays(-3), QTime(8, 0));
+        earlier.rashod = 2.0;
+        QVERIFY(m_log->append(today));
+        QVERIFY(m_log->append(earlier));
+        DisplayState display;
+        TripStatistics statistics(*m_log, display, m_clock, *m_errors);
+        TripLogModel& model = statistics.model();
+        QAbstractItemModelTester tester(&model);
+
+        // Without a price: no cost label, ten columns.
+        QCOMPARE(display.isVisible(DisplayId::LabelCost), false);
+        QCOMPARE(display.isVisible(DisplayId::LabelCostCaption), false);
+        QCOMPARE(model.columnCount(), int(TripLogModel::ColumnCount));
+        display.setText(DisplayId::LabelTopl, QStringLiteral("3.20"));
+        display.setIndex(DisplayId::RadioGroup1, 2);
+        QCOMPARE(display.text(DisplayId::LabelCost), QStringLiteral("0.00"));
+
+        // The week: 3.5 l at 52.3; the rows: 1.5 and 2.0 l.
+        statistics.setFuelPrice(52.3);
+        QCOMPARE(display.isVisible(DisplayId::LabelCost), true);
+        QCOMPARE(display.isVisible(DisplayId::LabelCostCaption), true);
+        QCOMPARE(display.text(DisplayId::LabelCost), QStringLiteral("183.05"));
+        QCOMPARE(model.columnCount(), TripLogModel::CostColumn + 1);
+        QCOMPARE(model.headerData(TripLogModel::CostColumn, Qt::Horizontal).toString(),
+                 QStringLiteral("Стоимость"));
+        QCOMPARE(model.index(0, TripLogModel::CostColumn).data().toString(),
+                 QStringLiteral("78.45"));
+        QCOMPARE(model.index(1, TripLogModel::CostColumn).data().toString(),
+                 QStringLiteral("104.60"));
+        QVERIFY(!(model.flags(model.index(0, TripLogModel::CostColumn)) & Qt::ItemIsEditable));
+        QVERIFY(!model.setData(model.index(0, TripLogModel::CostColumn), QStringLiteral("1")));
+        display.setIndex(DisplayId::RadioGroup1, 1);
+        QCOMPARE(display.text(DisplayId::LabelCost), QStringLiteral("78.45"));
+
+        // The running trip: its fuel as it grows.
+        display.setIndex(DisplayId::RadioGroup1, 0);
+        QCOMPARE(display.text(DisplayId::LabelCost), QStringLiteral("167.36"));
+        display.setText(DisplayId::LabelTopl, QStringLiteral("4.00"));
+        QCOMPARE(display.text(DisplayId::LabelCost), QStringLiteral("209.20"));
+
+        // The price taken away: the column and the label go.
+        statistics.setFuelPrice(std::nullopt);
+        QCOMPARE(display.isVisible(DisplayId::LabelCost), false);
+        QCOMPARE(model.columnCount(), int(TripLogModel::ColumnCount));
+    }
+
     // ---- the grid
 
     void theGridShowsTheFieldsInTheirFormats()

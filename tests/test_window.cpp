@@ -10,6 +10,7 @@
 #include "ui/LayoutScaler.h"
 #include "ui/MainWindow.h"
 #include "ui/SvgPicture.h"
+#include "ui/WarningBanner.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -382,6 +383,38 @@ private Q_SLOTS:
         w.app->display().setText(DisplayId::LabelDistance, QStringLiteral("0.0"));
         QCOMPARE(label->geometry().right(), right);
         QVERIFY(label->width() < wide);
+    }
+
+    void aWarningStandsAcrossTheTopOfEveryPageInItsColourAndSoundsOnce()
+    {
+        Window w;
+        w.fit({800, 480});
+        auto* banner = w.window->warningBanner();
+        QVERIFY(banner->isHidden());
+        DisplayState& display = w.app->display();
+        display.setText(DisplayId::LabelTempEng, QStringLiteral("90"));
+        display.setLit(DisplayId::ImageECU, true);
+        QVERIFY(banner->isHidden());
+
+        display.setText(DisplayId::LabelTempEng, QStringLiteral("113"));
+        QVERIFY(banner->isVisible());
+        QCOMPARE(banner->text(), QStringLiteral("Двигатель перегрет: 113 °C. Остановитесь и дайте "
+                                                "ему остыть."));
+        QCOMPARE(banner->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(banner->width(), w.window->width());
+        QVERIFY(banner->styleSheet().contains(QStringLiteral("#c00000")));
+        QCOMPARE(banner->sounds(), 1);
+        // Over whatever page is shown.
+        for (int page = 0; page < 5; ++page) {
+            display.setIndex(DisplayId::sPageControl1, page);
+            QVERIFY(banner->isVisible());
+            QCOMPARE(w.window->childAt(banner->geometry().center()), banner);
+        }
+
+        // The link lost: the stale reading warns no more.
+        display.setLit(DisplayId::ImageECU, false);
+        QVERIFY(banner->isHidden());
+        QCOMPARE(banner->sounds(), 1);
     }
 
     void aLastingConditionStandsBelowTheLayoutWhileItLasts()

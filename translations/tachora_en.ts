@@ -13,6 +13,145 @@
     </message>
 </context>
 <context>
+    <name>ConsumptionChartWindow</name>
+    <message>
+        <source>Графики расхода</source>
+        <translation>Consumption charts</translation>
+    </message>
+    <message>
+        <source>сутки</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>неделя</source>
+        <translation>week</translation>
+    </message>
+    <message>
+        <source>месяц</source>
+        <translation>month</translation>
+    </message>
+    <message>
+        <source>год</source>
+        <translation>year</translation>
+    </message>
+    <message>
+        <source>все</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>Сохранить PNG…</source>
+        <translation>Save PNG…</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Расход по поездкам</source>
+        <translation>Consumption per trip</translation>
+    </message>
+    <message>
+        <source>Расход по дням</source>
+        <translation>Consumption per day</translation>
+    </message>
+    <message>
+        <source>Топливо по неделям</source>
+        <translation>Fuel per week</translation>
+    </message>
+    <message>
+        <source>Топливо по месяцам</source>
+        <translation>Fuel per month</translation>
+    </message>
+    <message>
+        <source>Топливо в баке</source>
+        <translation>Fuel in the tank</translation>
+    </message>
+    <message>
+        <source>Стоимость по неделям</source>
+        <translation>Cost per week</translation>
+    </message>
+    <message>
+        <source>Стоимость по месяцам</source>
+        <translation>Cost per month</translation>
+    </message>
+    <message>
+        <source>Нет поездок за этот период.</source>
+        <translation>No trips in this period.</translation>
+    </message>
+    <message>
+        <source>Расход, л/100 км</source>
+        <translation>Consumption, l/100 km</translation>
+    </message>
+    <message>
+        <source>Пробег, км</source>
+        <translation>Distance, km</translation>
+    </message>
+    <message>
+        <source>л/100 км</source>
+        <translation>l/100 km</translation>
+    </message>
+    <message>
+        <source>км</source>
+        <translation>km</translation>
+    </message>
+    <message>
+        <source>%1 км, %2 л, в среднем %3 л/100 км</source>
+        <translation>%1 km, %2 l, on average %3 l/100 km</translation>
+    </message>
+    <message>
+        <source>Стоимость</source>
+        <translation>Cost</translation>
+    </message>
+    <message>
+        <source>Топливо, л</source>
+        <translation>Fuel, l</translation>
+    </message>
+    <message>
+        <source>стоимость</source>
+        <translation>cost</translation>
+    </message>
+    <message>
+        <source>л</source>
+        <translation>l</translation>
+    </message>
+    <message>
+        <source>Всего %1 (по %2 за литр)</source>
+        <translation>Total %1 (at %2 a litre)</translation>
+    </message>
+    <message>
+        <source>Всего %1 л</source>
+        <translation>Total %1 l</translation>
+    </message>
+    <message>
+        <source>Топливо в баке, л</source>
+        <translation>Fuel in the tank, l</translation>
+    </message>
+    <message>
+        <source>Последнее: %1 л</source>
+        <translation>Latest: %1 l</translation>
+    </message>
+    <message>
+        <source>the chart could not be drawn</source>
+        <translation>the chart could not be drawn</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written</source>
+        <translation>%1 cannot be written</translation>
+    </message>
+    <message>
+        <source>Сохранить график</source>
+        <translation>Save the chart</translation>
+    </message>
+    <message>
+        <source>Сохранено: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>Не сохранено: %1</source>
+        <translation>Not saved: %1</translation>
+    </message>
+</context>
+<context>
     <name>DisplayTexts</name>
     <message>
         <source>Пробег, км</source>
@@ -259,6 +398,11 @@
         <comment>Label43</comment>
         <translation>km</translation>
     </message>
+    <message>
+        <source>Стоимость</source>
+        <comment>LabelCostCaption</comment>
+        <translation>Cost</translation>
+    </message>
 </context>
 <context>
     <name>ExtraSettingsFile</name>
@@ -317,6 +461,14 @@
     <message>
         <source>%1 more bad line(s)</source>
         <translation>%1 more bad line(s)</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is neither a number nor off</source>
+        <translation>%1 &apos;%2&apos; is neither a number nor off</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is no price above 0 (a number with a point)</source>
+        <translation>%1 &apos;%2&apos; is no price above 0 (a number with a point)</translation>
     </message>
 </context>
 <context>
@@ -760,6 +912,10 @@ codes</translation>
         <source>Экспорт в CSV</source>
         <translation>Export to CSV</translation>
     </message>
+    <message>
+        <source>Графики</source>
+        <translation>Charts</translation>
+    </message>
 </context>
 <context>
     <name>TraceLog</name>
@@ -1013,6 +1169,10 @@ codes</translation>
     <message>
         <source>Trip grid, column &quot;%1&quot;: &quot;%2&quot; is not taken; the column takes %3.</source>
         <translation>Trip grid, column &quot;%1&quot;: &quot;%2&quot; is not taken; the column takes %3.</translation>
+    </message>
+    <message>
+        <source>Стоимость</source>
+        <translation>Cost</translation>
     </message>
 </context>
 <context>
@@ -1320,6 +1480,29 @@ The readiness monitors will be reset: until the car has driven through their tes
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>WarningBanner</name>
+    <message>
+        <source>Двигатель перегрет: %1 °C. Остановитесь и дайте ему остыть.</source>
+        <translation>Engine overheating: %1 °C. Stop and let it cool down.</translation>
+    </message>
+    <message>
+        <source>Нет зарядки: %1 В при работающем двигателе. Проверьте генератор и ремень.</source>
+        <translation>Not charging: %1 V with the engine running. Have the alternator and its belt checked.</translation>
+    </message>
+    <message>
+        <source>Перезаряд: %1 В. Проверьте регулятор напряжения.</source>
+        <translation>Overcharging: %1 V. Have the voltage regulator checked.</translation>
+    </message>
+    <message>
+        <source>Мало топлива: запас хода %1 км. Заправьтесь.</source>
+        <translation>Low fuel: %1 km left. Refuel.</translation>
+    </message>
+    <message>
+        <source>Скорость %1 км/ч: сбавьте.</source>
+        <translation>Speed %1 km/h: slow down.</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,145 @@
     </message>
 </context>
 <context>
+    <name>ConsumptionChartWindow</name>
+    <message>
+        <source>Графики расхода</source>
+        <translation>Графики расхода</translation>
+    </message>
+    <message>
+        <source>сутки</source>
+        <translation>сутки</translation>
+    </message>
+    <message>
+        <source>неделя</source>
+        <translation>неделя</translation>
+    </message>
+    <message>
+        <source>месяц</source>
+        <translation>месяц</translation>
+    </message>
+    <message>
+        <source>год</source>
+        <translation>год</translation>
+    </message>
+    <message>
+        <source>все</source>
+        <translation>все</translation>
+    </message>
+    <message>
+        <source>Сохранить PNG…</source>
+        <translation>Сохранить PNG…</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Расход по поездкам</source>
+        <translation>Расход по поездкам</translation>
+    </message>
+    <message>
+        <source>Расход по дням</source>
+        <translation>Расход по дням</translation>
+    </message>
+    <message>
+        <source>Топливо по неделям</source>
+        <translation>Топливо по неделям</translation>
+    </message>
+    <message>
+        <source>Топливо по месяцам</source>
+        <translation>Топливо по месяцам</translation>
+    </message>
+    <message>
+        <source>Топливо в баке</source>
+        <translation>Топливо в баке</translation>
+    </message>
+    <message>
+        <source>Стоимость по неделям</source>
+        <translation>Стоимость по неделям</translation>
+    </message>
+    <message>
+        <source>Стоимость по месяцам</source>
+        <translation>Стоимость по месяцам</translation>
+    </message>
+    <message>
+        <source>Нет поездок за этот период.</source>
+        <translation>Нет поездок за этот период.</translation>
+    </message>
+    <message>
+        <source>Расход, л/100 км</source>
+        <translation>Расход, л/100 км</translation>
+    </message>
+    <message>
+        <source>Пробег, км</source>
+        <translation>Пробег, км</translation>
+    </message>
+    <message>
+        <source>л/100 км</source>
+        <translation>л/100 км</translation>
+    </message>
+    <message>
+        <source>км</source>
+        <translation>км</translation>
+    </message>
+    <message>
+        <source>%1 км, %2 л, в среднем %3 л/100 км</source>
+        <translation>%1 км, %2 л, в среднем %3 л/100 км</translation>
+    </message>
+    <message>
+        <source>Стоимость</source>
+        <translation>Стоимость</translation>
+    </message>
+    <message>
+        <source>Топливо, л</source>
+        <translation>Топливо, л</translation>
+    </message>
+    <message>
+        <source>стоимость</source>
+        <translation>стоимость</translation>
+    </message>
+    <message>
+        <source>л</source>
+        <translation>л</translation>
+    </message>
+    <message>
+        <source>Всего %1 (по %2 за литр)</source>
+        <translation>Всего %1 (по %2 за литр)</translation>
+    </message>
+    <message>
+        <source>Всего %1 л</source>
+        <translation>Всего %1 л</translation>
+    </message>
+    <message>
+        <source>Топливо в баке, л</source>
+        <translation>Топливо в баке, л</translation>
+    </message>
+    <message>
+        <source>Последнее: %1 л</source>
+        <translation>Последнее: %1 л</translation>
+    </message>
+    <message>
+        <source>the chart could not be drawn</source>
+        <translation>график не удалось нарисовать</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written</source>
+        <translation>%1 не удаётся записать</translation>
+    </message>
+    <message>
+        <source>Сохранить график</source>
+        <translation>Сохранить график</translation>
+    </message>
+    <message>
+        <source>Сохранено: %1</source>
+        <translation>Сохранено: %1</translation>
+    </message>
+    <message>
+        <source>Не сохранено: %1</source>
+        <translation>Не сохранено: %1</translation>
+    </message>
+</context>
+<context>
     <name>DisplayTexts</name>
     <message>
         <source>Пробег, км</source>
@@ -259,6 +398,11 @@
         <comment>Label43</comment>
         <translation>км</translation>
     </message>
+    <message>
+        <source>Стоимость</source>
+        <comment>LabelCostCaption</comment>
+        <translation>Стоимость</translation>
+    </message>
 </context>
 <context>
     <name>ExtraSettingsFile</name>
@@ -317,6 +461,14 @@
     <message>
         <source>%1 more bad line(s)</source>
         <translation>ещё плохих строк: %1</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is neither a number nor off</source>
+        <translation>%1 «%2» — ни число, ни off</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is no price above 0 (a number with a point)</source>
+        <translation>%1 «%2» — не цена больше 0 (число с точкой)</translation>
     </message>
 </context>
 <context>
@@ -761,6 +913,10 @@
         <source>Экспорт в CSV</source>
         <translation>Экспорт в CSV</translation>
     </message>
+    <message>
+        <source>Графики</source>
+        <translation>Графики</translation>
+    </message>
 </context>
 <context>
     <name>TraceLog</name>
@@ -1014,6 +1170,10 @@
     <message>
         <source>Trip grid, column &quot;%1&quot;: &quot;%2&quot; is not taken; the column takes %3.</source>
         <translation>Таблица поездок, столбец «%1»: «%2» не принято; столбец принимает %3.</translation>
+    </message>
+    <message>
+        <source>Стоимость</source>
+        <translation>Стоимость</translation>
     </message>
 </context>
 <context>
@@ -1321,6 +1481,29 @@
     <message>
         <source>Отмена</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>WarningBanner</name>
+    <message>
+        <source>Двигатель перегрет: %1 °C. Остановитесь и дайте ему остыть.</source>
+        <translation>Двигатель перегрет: %1 °C. Остановитесь и дайте ему остыть.</translation>
+    </message>
+    <message>
+        <source>Нет зарядки: %1 В при работающем двигателе. Проверьте генератор и ремень.</source>
+        <translation>Нет зарядки: %1 В при работающем двигателе. Проверьте генератор и ремень.</translation>
+    </message>
+    <message>
+        <source>Перезаряд: %1 В. Проверьте регулятор напряжения.</source>
+        <translation>Перезаряд: %1 В. Проверьте регулятор напряжения.</translation>
+    </message>
+    <message>
+        <source>Мало топлива: запас хода %1 км. Заправьтесь.</source>
+        <translation>Мало топлива: запас хода %1 км. Заправьтесь.</translation>
+    </message>
+    <message>
+        <source>Скорость %1 км/ч: сбавьте.</source>
+        <translation>Скорость %1 км/ч: сбавьте.</translation>
     </message>
 </context>
 <context>

@@ -30,6 +30,7 @@
 #include "trip/TripLog.h"
 #include "trip/TripSaver.h"
 #include "trip/TripStatistics.h"
+#include "trip/WarningMonitor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,6 +88,9 @@ TachoraApp::TachoraApp(Clock& clock, Paths paths, std::unique_ptr<SerialPortDevi
         std::make_unique<Imitation>(*m_display, *m_readings, *m_needle,
                                     imitationRandom ? std::move(imitationRandom)
                                                     : Imitation::Random(Imitation::platformRandom));
+
+    // The warnings over the readings shown, with the limits of the extra preferences.
+    m_warnings = std::make_unique<WarningMonitor>(*m_display, m_extraSettings->warnings(), m_clock);
 
     // The host export.
     m_hostTransport = std::make_unique<SystemHostTransport>();
@@ -248,6 +252,7 @@ void TachoraApp::readSettings()
         m_errors->report(problem);
     // Read by the link each time polling begins.
     m_connection->setMultiPidOnCan(m_extraSettings->multiPidOnCan());
+    m_statistics->setFuelPrice(m_extraSettings->fuelPrice());
 }
 
 void TachoraApp::saveExtraSettings()

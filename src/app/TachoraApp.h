@@ -34,6 +34,7 @@ class Imitation;
 class Navigation;
 class TripComputer;
 class TripStatistics;
+class WarningMonitor;
 class HostExport;
 
 // The composition root of the trip computer without its window: it owns every core part,
@@ -81,6 +82,7 @@ public:
     void delayWithMessages(quint32 ms);
 
     bool testMode() const { return m_testMode; }
+    Clock& clock() { return m_clock; }
     DisplayState& display() { return *m_display; }
     SettingsState& settings() { return *m_settings; }
     // The preferences of Tachora.ext.ini (MultiPidOnCan, MafFuelFactor).
@@ -100,6 +102,7 @@ public:
     HostExport& hostExport() { return *m_hostExport; }
     SystemHostTransport& hostTransport() { return *m_hostTransport; }
     Imitation& imitation() { return *m_imitation; }
+    WarningMonitor& warnings() { return *m_warnings; }
 
 private:
     void listPorts();
@@ -139,4 +142,5 @@ private:
     std::unique_ptr<SystemHostTransport> m_hostTransport;
     std::unique_ptr<HostExport> m_hostExport;
     std::unique_ptr<Imitation> m_imitation;
+    std::unique_ptr<WarningMonitor> m_warnings;
 };

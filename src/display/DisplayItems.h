@@ -100,6 +100,12 @@
     X(LabelSpeedMax, Label, "0.0", 0, 0, 0, true)                                                  \
     X(Label40, Label, "Макс. скорость", 0, 0, 0, true)                                             \
     X(RadioGroup1, Choice, "Фильтр", 0, 3, 0, true)                                                \
+    /* every page: the warning shown (WarningMonitor::Kind, 0 none) and its value */               \
+    X(WarningKind, Choice, "", 0, 5, 0, true)                                                      \
+    X(WarningValue, Label, "", 0, 0, 0, true)                                                      \
+    /* statistics page: the fuel's cost, shown while a fuel price is set */                        \
+    X(LabelCost, Label, "0.00", 0, 0, 0, false)                                                    \
+    X(LabelCostCaption, Label, "Стоимость", 0, 0, 0, false)                                        \
     /* settings page */                                                                            \
     X(Label47, Label, "Порт:", 0, 0, 0, true)                                                      \
     X(Label48, Label, "Скорость:", 0, 0, 0, true)                                                  \

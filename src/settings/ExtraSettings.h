@@ -1,5 +1,11 @@
 #pragma once
 
+#include "settings/WarningLimits.h"
+
+#include <QString>
+
+#include <optional>
+
 // The preferences beyond the thirteen of the settings file, kept in a file of their own
 // (ExtraSettingsFile). Each has a default that leaves the program as it is without them.
 class ExtraSettings
@@ -22,9 +28,25 @@ public:
     bool multiPidOnCan() const { return m_multiPidOnCan; }
     void setMultiPidOnCan(bool on) { m_multiPidOnCan = on; }
 
+    // The price of a litre of fuel in the user's currency; none: no costs are shown. The text
+    // is the price as the user wrote it, kept for showing it back.
+    static constexpr double kMaxFuelPrice = 1e6;
+    std::optional<double> fuelPrice() const { return m_fuelPrice; }
+    QString fuelPriceText() const { return m_fuelPriceText; }
+    // A price that is not finite, not above 0 or above kMaxFuelPrice is refused: false,
+    // unchanged. An empty text clears the price.
+    bool setFuelPrice(const QString& text);
+
+    // The warnings' limits and switches.
+    const WarningLimits& warnings() const { return m_warnings; }
+    WarningLimits& warnings() { return m_warnings; }
+
     bool operator==(const ExtraSettings&) const = default;
 
 private:
     double m_mafFuelFactor = kDefaultMafFuelFactor;
     bool m_multiPidOnCan = false;
+    std::optional<double> m_fuelPrice;
+    QString m_fuelPriceText;
+    WarningLimits m_warnings;
 };

@@ -3,6 +3,7 @@
 #include "common/NumberFormat.h"
 #include "common/Win1251.h"
 #include "settings/ExtraSettings.h"
+#include "settings/WarningLimits.h"
 #include "settings/WholeFile.h"
 
 #include <QDir>
@@ -15,6 +16,10 @@ const QLatin1String kFuelGroup{"Fuel"};
 const QLatin1String kLinkGroup{"Link"};
 const QLatin1String kMafFuelFactor{"MafFuelFactor"};
 const QLatin1String kMultiPidOnCan{"MultiPidOnCan"};
+const QLatin1String kPrice{"Price"};
+const QLatin1String kWarningsGroup{"Warnings"};
+const QLatin1String kSound{"Sound"};
+const QLatin1String kOff{"off"};
 
 // How much of a line a message quotes, and how many bad lines it names.
 constexpr qsizetype kQuotedChars = 40;
@@ -30,6 +35,52 @@ QString printable(const QString& text)
     if (text.size() > kQuotedChars)
         shown += QChar(0x2026);
     return shown;
+}
+
+// The limits of [Warnings]: key, the limit, its range, its decimals in the file.
+struct LimitKey
+{
+    QLatin1String key;
+    std::optional<double> WarningLimits::*limit;
+    double minimum;
+    double maximum;
+    int decimals;
+};
+const LimitKey kLimitKeys[] = {
+    {QLatin1String("CoolantAbove"), &WarningLimits::coolantAbove, 50, 150, 0},
+    {QLatin1String("BatteryBelow"), &WarningLimits::batteryBelow, 8, 16, 1},
+    {QLatin1String("BatteryAbove"), &WarningLimits::batteryAbove, 10, 20, 1},
+    {QLatin1String("RangeBelow"), &WarningLimits::rangeBelow, 1, 1000, 0},
+    {QLatin1String("SpeedAbove"), &WarningLimits::speedAbove, 10, 300, 0},
+};
+
+std::optional<bool> readSwitch(const QString& value)
+{
+    const QString word = value.toLower();
+    if (word == QLatin1String("true") || word == QLatin1String("1"))
+        return true;
+    if (word == QLatin1String("false") || word == QLatin1String("0"))
+        return false;
+    return std::nullopt;
+}
+
+// Sets one limit of [Warnings] from its text: a number in its range, or "off".
+QString applyLimit(const LimitKey& k, const QString& value, WarningLimits& limits)
+{
+    if (value.compare(kOff, Qt::CaseInsensitive) == 0) {
+        limits.*k.limit = std::nullopt;
+        return {};
+    }
+    const auto number = NumberFormat::tryParseDecimal(value);
+    if (!number)
+        return ExtraSettingsFile::tr("%1 '%2' is neither a number nor off")
+            .arg(k.key, printable(value));
+    if (*number < k.minimum || *number > k.maximum)
+        return ExtraSettingsFile::tr("%1 %2 is outside %3 to %4")
+            .arg(k.key, printable(value), NumberFormat::fixed(k.minimum, k.decimals),
+                 NumberFormat::fixed(k.maximum, k.decimals));
+    limits.*k.limit = *number;
+    return {};
 }
 
 QString factorText(double factor)
@@ -53,19 +104,32 @@ QString apply(const QString& group, const QString& key, const QString& value,
                      NumberFormat::fixed(ExtraSettings::kMaxMafFuelFactor, 2));
         return {};
     }
-    if (group == kLinkGroup && key == kMultiPidOnCan) {
-        const QString word = value.toLower();
-        if (word == QLatin1String("true") || word == QLatin1String("1"))
-            settings.setMultiPidOnCan(true);
-        else if (word == QLatin1String("false") || word == QLatin1String("0"))
-            settings.setMultiPidOnCan(false);
-        else
-            return ExtraSettingsFile::tr("%1 '%2' is neither true nor false")
+    if (group == kFuelGroup && key == kPrice) {
+        if (!settings.setFuelPrice(value))
+            return ExtraSettingsFile::tr("%1 '%2' is no price above 0 (a number with a point)")
                 .arg(printable(key), printable(value));
         return {};
     }
-    return ExtraSettingsFile::tr("[%1] %2 is no preference of this program")
-        .arg(printable(group), printable(key));
+    if (group == kLinkGroup && key == kMultiPidOnCan) {
+        const std::optional<bool> on = readSwitch(value);
+        if (!on)
+            return ExtraSettingsFile::tr("%1 '%2' is neither true nor false").arg(printable(key), printable(value));
+        settings.setMultiPidOnCan(*on);
+        return {};
+    }
+    if (group == kWarningsGroup) {
+        if (key == kSound) {
+            const std::optional<bool> on = readSwitch(value);
+            if (!on)
+                return ExtraSettingsFile::tr("%1 '%2' is neither true nor false").arg(printable(key), printable(value));
+            settings.warnings().sound = *on;
+            return {};
+        }
+        for (const LimitKey& k : kLimitKeys)
+            if (key == k.key)
+                return applyLimit(k, value, settings.warnings());
+    }
+    return ExtraSettingsFile::tr("[%1] %2 is no preference of this program").arg(printable(group), printable(key));
 }
 
 } // namespace
@@ -152,14 +216,27 @@ QByteArray ExtraSettingsFile::contents(const ExtraSettings& settings)
 {
     const QString line = QStringLiteral("%1=%2");
     const QString group = QStringLiteral("[%1]");
-    return Win1251::encodeLines({
-        group.arg(kFuelGroup),
-        line.arg(kMafFuelFactor, factorText(settings.mafFuelFactor())),
-        QString(),
-        group.arg(kLinkGroup),
-        line.arg(kMultiPidOnCan,
-                 settings.multiPidOnCan() ? QStringLiteral("true") : QStringLiteral("false")),
-    });
+    const auto switchText = [](bool on) {
+        return on ? QStringLiteral("true") : QStringLiteral("false");
+    };
+    QStringList lines{group.arg(kFuelGroup),
+                      line.arg(kMafFuelFactor, factorText(settings.mafFuelFactor()))};
+    // The price and the warnings are written only when they are set, so the file of a user
+    // who never set them stays as it was.
+    if (settings.fuelPrice())
+        lines << line.arg(kPrice, settings.fuelPriceText());
+    lines << QString() << group.arg(kLinkGroup)
+          << line.arg(kMultiPidOnCan, switchText(settings.multiPidOnCan()));
+    const WarningLimits& warnings = settings.warnings();
+    if (warnings != WarningLimits()) {
+        lines << QString() << group.arg(kWarningsGroup);
+        for (const LimitKey& k : kLimitKeys) {
+            const std::optional<double>& limit = warnings.*k.limit;
+            lines << line.arg(k.key, limit ? NumberFormat::fixed(*limit, 1) : kOff);
+        }
+        lines << line.arg(kSound, switchText(warnings.sound));
+    }
+    return Win1251::encodeLines(lines);
 }
 
 Result<QString> ExtraSettingsFile::setAside()

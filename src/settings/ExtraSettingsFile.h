@@ -12,7 +12,11 @@ class ExtraSettings;
 
 // "Tachora.ext.ini" beside the settings file: the extra preferences as INI groups and keys,
 //   [Fuel] MafFuelFactor=1.000   (0.50 to 1.50)
+//          Price=52.30           (a litre of fuel in the user's currency; none: no costs)
 //   [Link] MultiPidOnCan=false   (true or false)
+//   [Warnings] CoolantAbove=105.0 BatteryBelow=12.8 BatteryAbove=15.0 RangeBelow=50.0
+//              SpeedAbove=off    (each a number in its range, or off)
+//              Sound=true        (true or false)
 // The file is optional: a missing one means every default, silently. A damaged one (it cannot
 // be read, a line that is no group, key or comment, an unknown key, a value that does not read
 // or is out of range) is reported, the defaults stand for what is wrong, and the file is left

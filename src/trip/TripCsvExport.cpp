@@ -1,5 +1,6 @@
 #include "trip/TripCsvExport.h"
 
+#include "common/NumberFormat.h"
 #include "trip/TripLog.h"
 
 #include <QFileInfo>
@@ -22,7 +23,8 @@ constexpr qsizetype kBlockBytes = 64 * 1024;
 
 const char kHeader[] = "Id,StartDate,StartTime,TimeAll,TimeTraff,Distance (km),Rashod (l),"
                        "RashodTraff (l),FuelTank (l),MPG (l/100 km),MPG_Traff (l/100 km),"
-                       "AverageSpeed (km/h),MaxSpeed (km/h)\r\n";
+                       "AverageSpeed (km/h),MaxSpeed (km/h)";
+const char kCostHeader[] = ",Cost";
 
 void appendInt(QByteArray& out, qint64 value)
 {
@@ -112,12 +114,16 @@ TripCsvExport::~TripCsvExport()
         m_thread->wait();
 }
 
-void TripCsvExport::appendHeader(QByteArray& out)
+void TripCsvExport::appendHeader(QByteArray& out, bool withCost)
 {
     out.append(kHeader, sizeof kHeader - 1);
+    if (withCost)
+        out.append(kCostHeader, sizeof kCostHeader - 1);
+    out.append("\r\n", 2);
 }
 
-void TripCsvExport::appendRow(QByteArray& out, const TripLogEntry& entry)
+void TripCsvExport::appendRow(QByteArray& out, const TripLogEntry& entry,
+                              std::optional<double> fuelPrice)
 {
     const TripRecord& r = entry.record;
     appendInt(out, entry.id);
@@ -135,6 +141,11 @@ void TripCsvExport::appendRow(QByteArray& out, const TripLogEntry& entry)
                               &r.mpgTraff, &r.averageSpeed, &r.maxSpeed}) {
         out.append(',');
         appendReal(out, *value);
+    }
+    if (fuelPrice) {
+        out.append(',');
+        if (r.rashod)
+            out.append(NumberFormat::fixed(*r.rashod * *fuelPrice, 2).toLatin1());
     }
     out.append("\r\n", 2);
 }
@@ -156,7 +167,8 @@ void TripCsvExport::appendField(QByteArray& out, QStringView text)
 }
 
 TripCsvExport::Result TripCsvExport::write(const QString& logPath, const TripLogFilter& filter,
-                                           const QString& target, Existing existing)
+                                           const QString& target, Existing existing,
+                                           std::optional<double> fuelPrice)
 {
     Result result;
     const auto fail = [&result](const QString& why) {
@@ -180,11 +192,11 @@ TripCsvExport::Result TripCsvExport::write(const QString& logPath, const TripLog
 
     QByteArray block;
     block.reserve(kBlockBytes + 4096);
-    appendHeader(block);
+    appendHeader(block, fuelPrice.has_value());
     qint64 total = 0;
     QString writeError;
     const QString readError = TripLog::readFile(logPath, filter, [&](const TripLogEntry& entry) {
-        appendRow(block, entry);
+        appendRow(block, entry, fuelPrice);
         ++result.trips;
         if (block.size() < kBlockBytes)
             return true;
@@ -220,7 +232,7 @@ TripCsvExport::Result TripCsvExport::write(const QString& logPath, const TripLog
 }
 
 bool TripCsvExport::start(const QString& logPath, const TripLogFilter& filter,
-                          const QString& target, Existing existing)
+                          const QString& target, Existing existing, std::optional<double> fuelPrice)
 {
     if (m_running)
         return false;
@@ -228,8 +240,8 @@ bool TripCsvExport::start(const QString& logPath, const TripLogFilter& filter,
         m_thread->wait(); // it has emitted finished() and is ending
     m_running = true;
     m_result = {};
-    m_thread.reset(QThread::create([this, logPath, filter, target, existing] {
-        m_result = write(logPath, filter, target, existing);
+    m_thread.reset(QThread::create([this, logPath, filter, target, existing, fuelPrice] {
+        m_result = write(logPath, filter, target, existing, fuelPrice);
     }));
     // Queued to this object's thread, so it comes after the thread's write of m_result.
     connect(m_thread.get(), &QThread::finished, this, [this] {

@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <optional>
 
 class QThread;
 struct TripLogEntry;
@@ -19,6 +20,8 @@ struct TripLogEntry;
 // durations (TimeAll, TimeTraff) H:MM:SS.zzz with as many hours as they have, so a moving time
 // of 25 hours reads 25:00:00.000. Numbers have a point as decimal separator whatever the
 // locale, in the shortest form that reads back as the same double (1e-05 for very small ones).
+// Given a fuel price, a last column "Cost" holds each trip's fuel times the price with two
+// decimals (empty where the fuel is); without one the file is as it always was.
 //
 // The log is read on a connection of its own, read-only (TripLog::readFile), and the file is
 // written through a temporary file beside it that replaces it only once every byte is on the
@@ -51,18 +54,19 @@ public:
     ~TripCsvExport() override;
 
     static Result write(const QString& logPath, const TripLogFilter& filter, const QString& target,
-                        Existing existing);
+                        Existing existing, std::optional<double> fuelPrice = std::nullopt);
 
     // Starts write() on a thread of its own. False, and nothing started, while one runs.
     bool start(const QString& logPath, const TripLogFilter& filter, const QString& target,
-               Existing existing);
+               Existing existing, std::optional<double> fuelPrice = std::nullopt);
     bool isRunning() const { return m_running; }
     // The outcome of the latest export started here, once finished() came.
     Result result() const { return m_result; }
 
     // The header row and the row of one trip, CR LF ended, appended to out.
-    static void appendHeader(QByteArray& out);
-    static void appendRow(QByteArray& out, const TripLogEntry& entry);
+    static void appendHeader(QByteArray& out, bool withCost = false);
+    static void appendRow(QByteArray& out, const TripLogEntry& entry,
+                          std::optional<double> fuelPrice = std::nullopt);
     // One field, quoted where it must be, without a separator.
     static void appendField(QByteArray& out, QStringView text);
 

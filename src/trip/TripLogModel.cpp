@@ -1,6 +1,7 @@
 #include "trip/TripLogModel.h"
 
 #include "common/ErrorReporter.h"
+#include "common/NumberFormat.h"
 #include "trip/TripCellInput.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,16 @@ const std::array<ColumnInfo, TripLogModel::ColumnCount> kColumns{{
     {"AverageSpeed", QT_TRANSLATE_NOOP("TripLogModel", "Ср.Скор."), 62, kRight},
     {"MaxSpeed", QT_TRANSLATE_NOOP("TripLogModel", "Макс.Скор."), 73, kRight},
 }};
+const ColumnInfo kCostColumn{"Cost", QT_TRANSLATE_NOOP("TripLogModel", "Стоимость"), 66, kRight};
+
+const ColumnInfo* columnInfo(int column)
+{
+    if (column == TripLogModel::CostColumn)
+        return &kCostColumn;
+    if (column < 0 || column >= TripLogModel::ColumnCount)
+        return nullptr;
+    return &kColumns[size_t(column)];
+}
 
 } // namespace
 
@@ -49,23 +60,41 @@ TripLogModel::TripLogModel(TripLog& log, ErrorReporter& errors, QObject* parent)
 
 QString TripLogModel::fieldName(int column)
 {
-    if (column < 0 || column >= ColumnCount)
-        return {};
-    return QString::fromLatin1(kColumns[size_t(column)].field);
+    const ColumnInfo* info = columnInfo(column);
+    return info ? QString::fromLatin1(info->field) : QString();
 }
 
 QString TripLogModel::title(int column)
 {
-    if (column < 0 || column >= ColumnCount)
-        return {};
-    return QCoreApplication::translate("TripLogModel", kColumns[size_t(column)].title);
+    const ColumnInfo* info = columnInfo(column);
+    return info ? QCoreApplication::translate("TripLogModel", info->title) : QString();
 }
 
 int TripLogModel::columnWidth(int column)
 {
-    if (column < 0 || column >= ColumnCount)
-        return 0;
-    return kColumns[size_t(column)].width;
+    const ColumnInfo* info = columnInfo(column);
+    return info ? info->width : 0;
+}
+
+void TripLogModel::setFuelPrice(std::optional<double> price)
+{
+    if (price == m_fuelPrice)
+        return;
+    if (price && m_fuelPrice) {
+        m_fuelPrice = price;
+        if (!m_rows.isEmpty())
+            Q_EMIT dataChanged(index(0, CostColumn), index(int(m_rows.size()) - 1, CostColumn));
+        return;
+    }
+    if (price) {
+        beginInsertColumns({}, CostColumn, CostColumn);
+        m_fuelPrice = price;
+        endInsertColumns();
+    } else {
+        beginRemoveColumns({}, CostColumn, CostColumn);
+        m_fuelPrice.reset();
+        endRemoveColumns();
+    }
 }
 
 void TripLogModel::setFilter(const TripLogFilter& filter)
@@ -96,13 +125,15 @@ int TripLogModel::rowCount(const QModelIndex& parent) const
 
 int TripLogModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    if (parent.isValid())
+        return 0;
+    return m_fuelPrice ? ColumnCount + 1 : ColumnCount;
 }
 
 bool TripLogModel::isCell(const QModelIndex& index) const
 {
     return index.isValid() && index.model() == this && !index.parent().isValid() &&
-           index.row() < m_rows.size() && index.column() < ColumnCount;
+           index.row() < m_rows.size() && index.column() < columnCount();
 }
 
 QVariant TripLogModel::data(const QModelIndex& index, int role) const
@@ -110,6 +141,13 @@ QVariant TripLogModel::data(const QModelIndex& index, int role) const
     if (!isCell(index))
         return {};
     const TripRecord& r = m_rows[index.row()].record;
+    if (index.column() == CostColumn) {
+        if (role == Qt::TextAlignmentRole)
+            return int(kCostColumn.alignment);
+        if ((role != Qt::DisplayRole && role != Qt::EditRole) || !r.rashod)
+            return {};
+        return NumberFormat::fixed(*r.rashod * *m_fuelPrice, 2);
+    }
     switch (role) {
     case Qt::DisplayRole:
         return m_text.display(r, index.column());
@@ -124,7 +162,7 @@ QVariant TripLogModel::data(const QModelIndex& index, int role) const
 
 QVariant TripLogModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (role) {
     case Qt::DisplayRole:
@@ -140,12 +178,14 @@ Qt::ItemFlags TripLogModel::flags(const QModelIndex& index) const
 {
     if (!isCell(index))
         return Qt::NoItemFlags;
+    if (index.column() == CostColumn)
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
 }
 
 bool TripLogModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !isCell(index))
+    if (role != Qt::EditRole || !isCell(index) || index.column() == CostColumn)
         return false;
     const int column = index.column();
     const TripLogEntry entry = m_rows[index.row()];
@@ -262,7 +302,7 @@ void TripLogModel::tripUpdated(qint64 id)
         endMoveRows();
     }
     m_rows[to] = place->entry;
-    Q_EMIT dataChanged(index(int(to), 0), index(int(to), ColumnCount - 1),
+    Q_EMIT dataChanged(index(int(to), 0), index(int(to), columnCount() - 1),
                        {Qt::DisplayRole, Qt::EditRole});
 }
 

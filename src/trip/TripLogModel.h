@@ -8,6 +8,8 @@
 #include <QAbstractTableModel>
 #include <QList>
 
+#include <optional>
+
 class ErrorReporter;
 
 // The grid of the statistics page (RxDBGrid1): the trips that pass the period filter, newest
@@ -28,10 +30,13 @@ public:
     using Column = TripLogColumn::Column;
     using enum TripLogColumn::Column;
     static constexpr int kFetchSize = 200;
+    // With a fuel price, one more column after the ten: the trip's fuel times the price, two
+    // decimals, read-only.
+    static constexpr int CostColumn = ColumnCount;
 
     TripLogModel(TripLog& log, ErrorReporter& errors, QObject* parent = nullptr);
 
-    // The record field the column shows ("StartDate", ..., "MaxSpeed").
+    // The record field the column shows ("StartDate", ..., "MaxSpeed"; "Cost" for CostColumn).
     static QString fieldName(int column);
     // The column's title in the window's language (the designed Russian one as the source).
     static QString title(int column);
@@ -40,6 +45,10 @@ public:
 
     TripLogFilter filter() const { return m_filter; }
     void setFilter(const TripLogFilter& filter);
+
+    // The price of a litre; the cost column is there while one is set.
+    std::optional<double> fuelPrice() const { return m_fuelPrice; }
+    void setFuelPrice(std::optional<double> price);
 
     // The locale of the texts; the system's unless set.
     QLocale locale() const { return m_text.locale(); }
@@ -87,4 +96,5 @@ private:
     TripCellText m_text;
     QList<TripLogEntry> m_rows; // the first rows of the filtered log, in index order
     bool m_complete = true;     // m_rows holds every filtered record
+    std::optional<double> m_fuelPrice;
 };

@@ -7,10 +7,16 @@
 TripStatistics::TripStatistics(TripLog& log, DisplayState& display, Clock& clock,
                                ErrorReporter& errors, QObject* parent)
     : QObject(parent), m_log(log), m_display(display), m_summary(display), m_clock(clock),
-      m_model(log, errors), m_selected(display.index(DisplayId::RadioGroup1))
+      m_model(log, errors), m_cost(display), m_selected(display.index(DisplayId::RadioGroup1))
 {
     m_model.setFilter(TripLogFilter::fromItem(m_selected, m_clock.now().date()));
     connect(&m_display, &DisplayState::changed, this, &TripStatistics::displayChanged);
+}
+
+void TripStatistics::setFuelPrice(std::optional<double> price)
+{
+    m_model.setFuelPrice(price);
+    m_cost.setFuelPrice(price);
 }
 
 void TripStatistics::displayChanged(DisplayId id)
@@ -30,6 +36,7 @@ void TripStatistics::RadioGroup1Click()
 
     if (filter.isAll()) {
         m_summary.showCurrentTrip();
+        m_cost.showCurrentTrip();
         return;
     }
 
@@ -37,6 +44,7 @@ void TripStatistics::RadioGroup1Click()
     for (const TripLogEntry& entry : m_log.records(filter))
         records.append(entry.record);
     const TripSummary s = SummariseTripLog(records);
+    m_cost.showPeriod(SumTripFuel(records));
     const TripSummaryReadout::Texts texts{s.fuel, s.distance, s.consumption, s.maxSpeed,
                                           s.averageSpeed};
 

@@ -2,9 +2,12 @@
 
 #include "display/DisplayState.h"
 #include "display/readouts/TripSummaryReadout.h"
+#include "trip/TripCost.h"
 #include "trip/TripLogModel.h"
 
 #include <QObject>
+
+#include <optional>
 
 class Clock;
 class ErrorReporter;
@@ -29,6 +32,11 @@ public:
     TripLogModel& model() { return m_model; }
     TripLogFilter filter() const { return m_model.filter(); }
 
+    // The price of a litre of fuel: the cost of the trips, in the grid and the summary. None
+    // (the default) shows no cost anywhere.
+    std::optional<double> fuelPrice() const { return m_cost.fuelPrice(); }
+    void setFuelPrice(std::optional<double> price);
+
     // Runs when RadioGroup1's selected item changes; "today" is read from the clock now.
     void RadioGroup1Click();
     // "Очистить таблицу": removes every trip; the filter and the labels stay as they are.
@@ -42,5 +50,6 @@ private:
     TripSummaryReadout m_summary;
     Clock& m_clock;
     TripLogModel m_model;
+    TripCost m_cost;
     int m_selected;
 };

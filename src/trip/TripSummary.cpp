@@ -38,3 +38,12 @@ TripSummary SummariseTripLog(const QList<TripRecord>& records)
     s.averageSpeed = NumberFormat::fixed(speedSum / double(count), 1);
     return s;
 }
+
+double SumTripFuel(const QList<TripRecord>& records)
+{
+    double fuel = 0.0;
+    for (const TripRecord& r : records)
+        if (r.rashod && TripFieldLimits::within(*r.rashod, TripFieldLimits::kMaxFuelL))
+            fuel += *r.rashod;
+    return fuel;
+}

@@ -25,3 +25,6 @@ struct TripSummary
 // stored reals with the highest so far and rounding the larger one half to even (80.5 and 79
 // give 80). No record at all: every text is "0.0", the maximum speed too.
 TripSummary SummariseTripLog(const QList<TripRecord>& records);
+
+// The fuel of the records, in litres, counted as SummariseTripLog counts it.
+double SumTripFuel(const QList<TripRecord>& records);

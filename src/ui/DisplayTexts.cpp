@@ -56,6 +56,7 @@ const Entry kEntries[] = {
     {DisplayId::Label35, QT_TRANSLATE_NOOP3("DisplayTexts", "Ср. скорость", "Label35")},
     {DisplayId::Label40, QT_TRANSLATE_NOOP3("DisplayTexts", "Макс. скорость", "Label40")},
     {DisplayId::RadioGroup1, QT_TRANSLATE_NOOP3("DisplayTexts", "Фильтр", "RadioGroup1")},
+    {DisplayId::LabelCostCaption, QT_TRANSLATE_NOOP3("DisplayTexts", "Стоимость", "LabelCostCaption")},
     // settings page
     {DisplayId::Label47, QT_TRANSLATE_NOOP3("DisplayTexts", "Порт:", "Label47")},
     {DisplayId::Label48, QT_TRANSLATE_NOOP3("DisplayTexts", "Скорость:", "Label48")},

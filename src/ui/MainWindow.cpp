@@ -5,11 +5,13 @@
 #include "display/DisplayState.h"
 #include "display/Navigation.h"
 #include "link/AdapterConnection.h"
+#include "settings/ExtraSettings.h"
 #include "trip/TripComputer.h"
 #include "ui/Dashboard.h"
 #include "ui/DisplayBinder.h"
 #include "ui/LayoutScaler.h"
 #include "ui/SvgPicture.h"
+#include "ui/WarningBanner.h"
 #include "ui/pages/FuelPage.h"
 #include "ui/pages/MainPage.h"
 #include "ui/pages/SensorsPage.h"
@@ -24,6 +26,8 @@
 #include <QStackedWidget>
 #include <QSvgRenderer>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -107,9 +111,21 @@ MainWindow::MainWindow(TachoraApp& app, QWidget* parent) : QWidget(parent), m_ap
     connect(&m_app.errors(), &ErrorReporter::noticeGiven, this,
             [this](const QString& notice) { showConditions(notice); });
     showConditions();
+
+    // The warnings, across the top of every page.
+    m_warningBanner = new WarningBanner(m_app.display(), m_app.warnings(),
+                                        m_app.extraSettings().warnings(), this);
+    placeWarningBanner();
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::placeWarningBanner()
+{
+    const int height = m_warningBanner->heightForWidth(width());
+    m_warningBanner->setGeometry(0, 0, width(), std::max(height, 44));
+    m_warningBanner->raise();
+}
 
 void MainWindow::buildNavigationBar(QWidget* bar)
 {
@@ -173,6 +189,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_scaler->FormResize();
     placeConditionLine();
+    placeWarningBanner();
 }
 
 void MainWindow::showConditions(const QString& notice)

@@ -7,6 +7,7 @@ class LayoutScaler;
 class QLabel;
 class QStackedWidget;
 class TachoraApp;
+class WarningBanner;
 
 // FormMain: the one window. PanelMain holds the navigation bar with its lamps and the page
 // control of five pages. A view of the core's display and settings state; closing it runs the
@@ -30,6 +31,7 @@ public:
     QWidget* panelMain() const { return m_panelMain; }
     QStackedWidget* pages() const { return m_pages; }
     QLabel* conditionLine() const { return m_conditionLine; }
+    WarningBanner* warningBanner() const { return m_warningBanner; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -41,6 +43,7 @@ private:
     void showError(const QString& message);
     void showConditions(const QString& notice = {});
     void placeConditionLine();
+    void placeWarningBanner();
 
     TachoraApp& m_app;
     DisplayBinder* m_binder = nullptr;
@@ -50,5 +53,6 @@ private:
     QStackedWidget* m_pages = nullptr;
     LayoutScaler* m_scaler = nullptr;
     QLabel* m_conditionLine = nullptr;
+    WarningBanner* m_warningBanner = nullptr;
     bool m_closed = false;
 };

@@ -96,6 +96,16 @@ TripGrid::TripGrid(TripLogModel& model, QWidget* parent) : QTableView(parent), m
         titles->resizeSection(column, TripLogModel::columnWidth(column));
         m_baseWidths << TripLogModel::columnWidth(column);
     }
+    // The cost column comes and goes with the fuel price.
+    m_baseWidths << TripLogModel::columnWidth(TripLogModel::CostColumn);
+    connect(&model, &QAbstractItemModel::columnsInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                const double factor = double(m_fittedPixelSize) / kCellPixelSize;
+                m_fitting = true;
+                for (int column = first; column <= last && column < m_baseWidths.size(); ++column)
+                    setColumnWidth(column, int(std::lround(m_baseWidths[column] * factor)));
+                m_fitting = false;
+            });
     // A column the user resizes keeps its new width, at whatever scale.
     connect(titles, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         if (!m_fitting && column >= 0 && column < m_baseWidths.size())

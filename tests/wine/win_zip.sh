@@ -9,7 +9,8 @@ need_display_and_package "$ZIP" package
 
 unzip -q "$ZIP" -d "$WORK"
 DIR="$WORK/tachora-$VERSION-windows-x64"
-for file in tachora.exe hostmon.exe README-windows.txt Qt6Core.dll libstdc++-6.dll \
+for file in tachora.exe hostmon.exe README-windows.txt LICENSE.txt copyright.txt Qt6Core.dll \
+    Qt6Charts.dll Qt6Network.dll libstdc++-6.dll \
     platforms/qwindows.dll sqldrivers/qsqlite.dll styles/qwindowsvistastyle.dll \
     translations/qtbase_ru.qm; do
     [ -f "$DIR/$file" ] || fail "the zip has no $file"

@@ -3,9 +3,11 @@
 #include "app/TachoraApp.h"
 #include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
+#include "platform/Clock.h"
 #include "trip/TripCsvExport.h"
 #include "trip/TripLog.h"
 #include "trip/TripStatistics.h"
+#include "ui/ConsumptionChartWindow.h"
 #include "ui/Dashboard.h"
 #include "ui/DisplayBinder.h"
 #include "ui/FlatButton.h"
@@ -88,6 +90,17 @@ StatisticsPage::StatisticsPage(TachoraApp& app, DisplayBinder& binder, QWidget* 
     m_grid->setObjectName(QStringLiteral("RxDBGrid1"));
     m_grid->setGeometry(1, 152, 778, 193);
 
+    // The fuel's cost, beside the clear button, only while a fuel price is set.
+    binder.bindText(unitLabel(this, 8, 360, QString(), "LabelCostCaption"),
+                    DisplayId::LabelCostCaption);
+    binder.bindText(valueLabel(this, 250, 352, 24, false, "LabelCost"), DisplayId::LabelCost);
+
+    // The charts of the trip log, for the period the filter stands on.
+    m_charts = new FlatButton(tr("Графики"), verdana(16), this);
+    m_charts->setObjectName(QStringLiteral("ButtonCharts"));
+    m_charts->setGeometry(420, 352, 140, 31);
+    connect(m_charts, &FlatButton::clicked, this, &StatisticsPage::showCharts);
+
     m_clear = new FlatButton(tr("Очистить таблицу"), verdana(16), this);
     m_clear->setObjectName(QStringLiteral("PngSpeedButton7"));
     m_clear->setGeometry(576, 352, 177, 31);
@@ -110,6 +123,30 @@ StatisticsPage::StatisticsPage(TachoraApp& app, DisplayBinder& binder, QWidget* 
     });
 }
 
+ConsumptionChartWindow* StatisticsPage::showCharts()
+{
+    if (!m_chartWindow)
+        m_chartWindow = new ConsumptionChartWindow(m_app.tripLog(), window());
+    using Period = ConsumptionChartWindow::Period;
+    Period period = Period::All;
+    switch (m_app.statistics().filter().period()) {
+    case TripLogFilter::Period::All:
+        break;
+    case TripLogFilter::Period::Day:
+        period = Period::Day;
+        break;
+    case TripLogFilter::Period::Week:
+        period = Period::Week;
+        break;
+    case TripLogFilter::Period::Month:
+        period = Period::Month;
+        break;
+    }
+    m_chartWindow->show(ConsumptionChartWindow::Chart::ConsumptionPerTrip, period,
+                        m_app.clock().now().date(), m_app.statistics().fuelPrice());
+    return m_chartWindow;
+}
+
 void StatisticsPage::askExportFile()
 {
     QFileDialog dialog(this, tr("Экспорт в CSV"), m_app.paths().workingDir,
@@ -126,7 +163,7 @@ void StatisticsPage::askExportFile()
 void StatisticsPage::exportCsv(const QString& file)
 {
     if (!m_export->start(m_app.tripLog().filePath(), m_app.statistics().filter(), file,
-                         TripCsvExport::Existing::Replace))
+                         TripCsvExport::Existing::Replace, m_app.statistics().fuelPrice()))
         return;
     m_exportFile = file;
     m_exportAction->setEnabled(false);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+class ConsumptionChartWindow;
 class DisplayBinder;
 class FlatButton;
 class QAction;
@@ -26,6 +28,10 @@ public:
     FlatButton* clearButton() const { return m_clear; }
     QAction* exportAction() const { return m_exportAction; }
     TripCsvExport* csvExport() const { return m_export; }
+    FlatButton* chartsButton() const { return m_charts; }
+
+    // The chart window for the filter's period (made at the first use), brought up.
+    ConsumptionChartWindow* showCharts();
 
     // Writes the trips of the grid's period to file (replacing it: the file dialog has asked),
     // off the event thread; how it went is told through the ErrorReporter.
@@ -38,6 +44,8 @@ private:
     RadioGroup* m_filter = nullptr;
     TripGrid* m_grid = nullptr;
     FlatButton* m_clear = nullptr;
+    FlatButton* m_charts = nullptr;
+    QPointer<ConsumptionChartWindow> m_chartWindow;
     QAction* m_exportAction = nullptr;
     TripCsvExport* m_export = nullptr;
     QString m_exportFile;
