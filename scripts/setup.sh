@@ -14,8 +14,12 @@ PACKAGES=(
     qt6-translations-l10n
     xvfb xauth imagemagick fonts-dejavu-core fonts-liberation dbus-daemon dbus-bin
     clang-14 libclang-rt-14-dev sqlite3 tzdata
-    lintian desktop-file-utils clang-format-14 ccache
+    lintian desktop-file-utils clang-format-14 ccache locales
 )
+
+# The locales the tests run under: the C locale and the one of most of the program's users,
+# whose decimal separator is a comma.
+TEST_LOCALES=(C.UTF-8 ru_RU.UTF-8)
 
 missing_packages() {
     local p
@@ -38,6 +42,23 @@ install_missing() {
     $sudo apt-get update -qq
     # shellcheck disable=SC2086
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+}
+
+# Generates the test locales the system lacks (Debian ships only C.UTF-8 compiled).
+generate_locales() {
+    local l sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo="sudo"
+    fi
+    for l in "${TEST_LOCALES[@]}"; do
+        # locale -a spells them in lower case without the dash: ru_RU.utf8.
+        local listed
+        listed=$(printf '%s' "$l" | sed 's/UTF-8$/utf8/')
+        if ! locale -a 2>/dev/null | grep -qx "$listed"; then
+            echo "Generating the locale $l"
+            $sudo localedef -i "${l%%.*}" -f UTF-8 "$l"
+        fi
+    done
 }
 
 # The compiler launcher: ccache keyed on paths relative to the tree, so a fresh clone of the

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/TachoraApp.h"
 #include "app/Translations.h"
+#include "common/NumberFormat.h"
 #include "link/SerialPortDevice.h"
 #include "platform/Clock.h"
 #include "platform/DataDir.h"
@@ -89,6 +90,7 @@ std::optional<int> runWithoutWindow(const CommandLine& options, int argc, char* 
         return 0;
     case CommandLine::Action::ExportCsv: {
         QCoreApplication application(argc, argv);
+        NumberFormat::usePointAsDecimalSeparator();
         return exportCsv(options);
     }
     }
@@ -105,6 +107,8 @@ int main(int argc, char* argv[])
         return *status;
 
     QApplication application(argc, argv);
+    // The application object has just taken the C library's locale from the environment.
+    NumberFormat::usePointAsDecimalSeparator();
     QApplication::setApplicationName(QStringLiteral("Tachora"));
     // The window's texts; the command line above keeps its own (English) ones.
     const Translations translations(options.language().value_or(UiLanguage::fromSystem()));

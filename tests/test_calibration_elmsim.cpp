@@ -1,8 +1,11 @@
 // A drive against the simulated adapter whose engine burns 8 % more fuel than the model
-// assumes: one calibrated fill-up brings the model within 1 % of the pump.
+// assumes: one calibrated fill-up brings the model within 1 % of the pump. The pump's litres
+// are what the air-flow answers the program received imply (the simulator counts them on the
+// same samples), so a busy machine's late answers change both sides alike.
 #include "app/TachoraApp.h"
 #include "common/ErrorReporter.h"
 #include "link/AdapterConnection.h"
+#include "link/SerialLink.h"
 #include "platform/Clock.h"
 #include "settings/ExtraSettings.h"
 #include "support/ProgramOverSim.h"
@@ -20,28 +23,53 @@ namespace {
 struct Drive : ProgramOverSim
 {
     double lastTrueLitres = 0;
+    // The answers to the air-flow request the program has received whole, from what its port
+    // delivered; the rest of an answer still on its way.
+    int airFlowAnswers = 0;
+    QByteArray partialAnswer;
 
     bool start(const QStringList& simArgs)
     {
-        return ProgramOverSim::start(
-            simArgs, SettingsFileBuilder().with("MapMaf", "MAF").with("Pause", "50"));
+        if (!ProgramOverSim::start(simArgs,
+                                   SettingsFileBuilder().with("MapMaf", "MAF").with("Pause", "50")))
+            return false;
+        // Polling, and with it the first air-flow request, is some answers away yet.
+        QObject::connect(&app->link(), &SerialLink::dataReceived,
+                         [this](const QByteArray& bytes) { countAirFlowAnswers(bytes); });
+        return true;
     }
 
-    // The litres the engine really burnt since the start, as the simulator counts them.
+    void countAirFlowAnswers(const QByteArray& bytes)
+    {
+        partialAnswer += bytes;
+        for (qsizetype prompt; (prompt = partialAnswer.indexOf('>')) >= 0;) {
+            QByteArray answer = partialAnswer.left(prompt);
+            partialAnswer.remove(0, prompt + 1);
+            answer.replace(' ', "").replace('\r', "").replace('\n', "");
+            // The echo of "01 10", then the reply "41 10" and the data.
+            if (answer.startsWith("0110") && answer.indexOf("4110", 4) >= 0)
+                ++airFlowAnswers;
+        }
+    }
+
+    // The litres the engine burnt as the air-flow answers the program has received imply,
+    // as the simulator counts them.
     std::optional<double> trueLitres()
     {
-        if (!sim.command(QStringLiteral("fuel")))
+        const QString answers = QString::number(airFlowAnswers);
+        if (!sim.command(QStringLiteral("fuel ") + answers))
             return std::nullopt;
+        const QString reply = QStringLiteral("OK fuel ") + answers + QLatin1Char(' ');
         for (qsizetype i = sim.lines.size() - 1; i >= 0; --i) {
-            if (sim.lines[i].startsWith(QStringLiteral("OK fuel ")))
-                return sim.lines[i].mid(8).toDouble();
+            if (sim.lines[i].startsWith(reply))
+                return sim.lines[i].mid(reply.size()).toDouble();
         }
         return std::nullopt;
     }
 
     // "Заправить полный бак" at the pump, then, when typed, the pump's litres since the
-    // previous fill-up (what the engine really burnt). The simulator is asked at once after
-    // the button, before the program counts on.
+    // previous fill-up (what the engine really burnt up to the last sample the program
+    // counted).
     FillUp fillUp(bool typed = true)
     {
         app->trip().accounting().SpeedButton5Click();

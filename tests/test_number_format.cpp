@@ -1,8 +1,11 @@
 #include "common/NumberFormat.h"
 #include "common/Win1251.h"
 
+#include <QLocale>
 #include <QStringDecoder>
 #include <QTest>
+
+#include <clocale>
 
 using namespace NumberFormat;
 
@@ -177,6 +180,41 @@ private Q_SLOTS:
             QCOMPARE(*v, expected);
         else
             QVERIFY(!parseDecimal(text).ok());
+    }
+
+    // QCoreApplication takes the C library's locale from the environment: under ru_RU.UTF-8
+    // printf and its kind write "2900" as "2,9e+03".
+    void numbersKeepThePointUnderALocaleWithADecimalComma()
+    {
+        const QByteArray before = std::setlocale(LC_NUMERIC, nullptr);
+        const char* comma = nullptr;
+        for (const char* name : {"ru_RU.UTF-8", "ru_RU.utf8", "de_DE.UTF-8"}) {
+            if (std::setlocale(LC_NUMERIC, name)) {
+                comma = name;
+                break;
+            }
+        }
+        if (!comma)
+            QSKIP("no locale with a decimal comma is installed (scripts/setup.sh makes one)");
+        QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray(","));
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+
+        QCOMPARE(fixed(2900, 0), QStringLiteral("2900"));
+        QCOMPARE(fixed(1726.5, 0), QStringLiteral("1727"));
+        QCOMPARE(fixed(1.14, 2), QStringLiteral("1.14"));
+        QCOMPARE(fixed(0.7, 2), QStringLiteral("0.70"));
+        QCOMPARE(fixed(23.8, 1), QStringLiteral("23.8"));
+        QCOMPARE(fixed(-12.345, 1), QStringLiteral("-12.3"));
+        QCOMPARE(fixed(0.0195, 3), QStringLiteral("0.020"));
+        QCOMPARE(tryParseDecimal(QStringLiteral("1.14")), std::optional<double>(1.14));
+        QCOMPARE(tryParseDecimal(QStringLiteral("1,14")), std::nullopt);
+        QCOMPARE(tryParseWholeNumber(QStringLiteral("75")), std::optional<qint32>(75));
+
+        // What the program does at its start.
+        usePointAsDecimalSeparator();
+        QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray("."));
+        QCOMPARE(QLocale().toString(1.5, 'f', 2), QStringLiteral("1.50"));
+        std::setlocale(LC_NUMERIC, before.constData());
     }
 
     void win1251RoundTripsCyrillic()

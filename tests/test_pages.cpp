@@ -44,6 +44,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QLocale>
+#include <QScopeGuard>
+
+#include <clocale>
 #include <functional>
 #include <memory>
 
@@ -174,6 +178,9 @@ private Q_SLOTS:
     void onlyACommittedUserEditOfThePortOrRateReopensThePort();
     void focusFollowsTheDesignedOrder();
     void saveButtonWritesTheSettingsOrReportsWhyNot();
+    void settingsShowAndSaveWithAPointUnderALocaleWithADecimalComma();
+    void aTypedNumberIsTakenAsTypedOrRefusedWithAMessage_data();
+    void aTypedNumberIsTakenAsTypedOrRefusedWithAMessage();
     void gridListsNewestFirstAndWritesEditsToTheLog();
     void dateAndTimeCellsFitTheirColumnsInAnyLocale_data();
     void dateAndTimeCellsFitTheirColumnsInAnyLocale();
@@ -500,6 +507,94 @@ void TestPages::saveButtonWritesTheSettingsOrReportsWhyNot()
     QVERIFY(f.work.remove());
     QTest::mouseClick(save, Qt::LeftButton);
     QCOMPARE(f.app->errors().reportCount(), reportsBefore + 1);
+}
+
+void TestPages::settingsShowAndSaveWithAPointUnderALocaleWithADecimalComma()
+{
+    // As a user's session under ru_RU.UTF-8 starts the program: the application object has
+    // taken the C library's numeric locale from the environment.
+    const QByteArray before = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"))
+        QSKIP("ru_RU.UTF-8 is not installed (scripts/setup.sh makes it)");
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const auto restore = qScopeGuard([&] {
+        std::setlocale(LC_NUMERIC, before.constData());
+        QLocale::setDefault(QLocale::c());
+    });
+    const SettingsFileBuilder settings = SettingsFileBuilder()
+                                             .with("h", "75")
+                                             .with("FuelTank", "45")
+                                             .with("KSpeed", "1.14")
+                                             .with("EngineWarm", "0.70");
+    Fixture f(settings);
+    f.showPage(Navigation::Place::Settings);
+    const std::pair<const char*, const char*> shown[] = {
+        {"Kor", "75"}, {"FuelTank", "45"}, {"KSpeed", "1.14"}, {"Progrev", "0.70"}};
+    for (const auto& [name, text] : shown) {
+        auto* box = f.find<SpinEditBox>(name);
+        QVERIFY(box);
+        QCOMPARE(box->text(), QString::fromLatin1(text));
+    }
+    QCOMPARE(f.app->settings().kSpeed().value(), 1.14);
+
+    QTest::mouseClick(f.find<QPushButton>("Button1"), Qt::LeftButton);
+    const QByteArray written = readFile(f.work.filePath(QStringLiteral("Tachora.ini")));
+    for (const char* line : {"h=75", "FuelTank=45", "KSpeed=1.14", "EngineWarm=0.70"})
+        QVERIFY2(written.contains(QByteArray("\r\n") + line + "\r\n"), written.constData());
+    QCOMPARE(f.app->errors().reportCount(), 0);
+}
+
+void TestPages::aTypedNumberIsTakenAsTypedOrRefusedWithAMessage_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enter"); // else the box loses the focus
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("KSpeed 1.14, Enter")
+        << QByteArray("KSpeed") << "1.14" << true << "1.14" << false;
+    QTest::newRow("KSpeed 1.14, leaving")
+        << QByteArray("KSpeed") << "1.14" << false << "1.14" << false;
+    QTest::newRow("Progrev 0.75") << QByteArray("Progrev") << "0.75" << false << "0.75" << false;
+    QTest::newRow("KSpeed 2") << QByteArray("KSpeed") << "2" << true << "2.00" << false;
+    QTest::newRow("FuelTank 45") << QByteArray("FuelTank") << "45" << true << "45" << false;
+    QTest::newRow("Kor 95") << QByteArray("Kor") << "95" << false << "95" << false;
+    QTest::newRow("KSpeed 2.5 refused") << QByteArray("KSpeed") << "2.5" << true << "1.00" << true;
+    QTest::newRow("KSpeed 0.9 refused") << QByteArray("KSpeed") << "0.9" << false << "1.00" << true;
+    QTest::newRow("Progrev 3 refused") << QByteArray("Progrev") << "3" << true << "0.00" << true;
+    QTest::newRow("FuelTank 5 refused") << QByteArray("FuelTank") << "5" << true << "65" << true;
+    // A third decimal cannot be typed at all; the text stays a number the box takes.
+    QTest::newRow("KSpeed 1.145") << QByteArray("KSpeed") << "1.145" << true << "1.14" << false;
+}
+
+void TestPages::aTypedNumberIsTakenAsTypedOrRefusedWithAMessage()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, typed);
+    QFETCH(bool, enter);
+    QFETCH(QString, expected);
+    QFETCH(bool, refused);
+
+    Fixture f;
+    f.showPage(Navigation::Place::Settings);
+    auto* box = f.find<SpinEditBox>(name.constData());
+    QVERIFY(box);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, typed);
+    if (enter)
+        QTest::keyClick(box, Qt::Key_Return);
+    else
+        box->clearFocus();
+
+    QCOMPARE(box->text(), expected);
+    QCOMPARE(f.app->settings().spinEdit(box->which()).text(), expected);
+    QCOMPARE(f.app->errors().reportCount(), refused ? 1 : 0);
+    if (refused) {
+        const QString message = f.app->errors().shownMessages().value(0);
+        QVERIFY2(message.contains(QLatin1Char('"') + typed + QLatin1Char('"')),
+                 qPrintable(message));
+    }
 }
 
 void TestPages::gridListsNewestFirstAndWritesEditsToTheLog()

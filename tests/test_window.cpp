@@ -447,6 +447,72 @@ private Q_SLOTS:
         QVERIFY(line->isHidden());
     }
 
+    // The condition line comes and goes over every page: the page is drawn whole at once with
+    // the line there, and once it has gone the window looks as it did before it came.
+    void thePageStaysDrawnAndCentredAsTheConditionLineComesAndGoes_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<bool>("notice"); // the line's last text goes by itself (8 s)
+        QTest::newRow("sensors") << "Image5" << 1 << QSize(876, 440) << false;
+        QTest::newRow("statistics") << "Image6" << 2 << QSize(876, 440) << false;
+        QTest::newRow("settings") << "Image3" << 3 << QSize(876, 440) << false;
+        QTest::newRow("fuel") << "Image4" << 4 << QSize(876, 440) << false;
+        QTest::newRow("settings at 800 x 480") << "Image3" << 3 << QSize(800, 480) << true;
+        QTest::newRow("main at 800 x 480") << "Image7" << 0 << QSize(800, 480) << false;
+    }
+    void thePageStaysDrawnAndCentredAsTheConditionLineComesAndGoes()
+    {
+        QFETCH(QString, picture);
+        QFETCH(int, page);
+        QFETCH(QSize, client);
+        QFETCH(bool, notice);
+        Window w;
+        w.fit(client);
+        QTest::mouseClick(w.window->findChild<SvgPicture*>(picture), Qt::LeftButton);
+        auto* pages = w.find<QStackedWidget>("sPageControl1");
+        QCOMPARE(pages->currentIndex(), page);
+        QWidget* panel = w.find("PanelMain");
+        const QRect centred = panel->geometry();
+        const QImage before = w.window->grab().toImage();
+
+        ErrorReporter& errors = w.app->errors();
+        for (int round = 0; round < 2; ++round) {
+            errors.raise(QStringLiteral("port"), QStringLiteral("Cannot open serial port"));
+            QLabel* line = w.window->conditionLine();
+            QVERIFY(line->isVisible());
+            // At once: the layout clears the line, and the page fills its place in the page
+            // control, drawn.
+            QVERIFY(panel->isVisible());
+            QVERIFY(panel->geometry().bottom() < line->geometry().top());
+            QCOMPARE(pages->currentWidget()->geometry(), pages->rect());
+            QVERIFY(pages->currentWidget()->isVisible());
+            const QRect pageArea(pages->mapTo(w.window.get(), QPoint(0, 0)), pages->size());
+            const QImage with = w.window->grab().toImage().copy(pageArea);
+            // The page as a switch to it draws it.
+            pages->setCurrentIndex((page + 1) % pages->count());
+            pages->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            QCOMPARE(with, w.window->grab().toImage().copy(pageArea));
+
+            errors.clear(QStringLiteral("port"));
+            QVERIFY(line->isHidden());
+            QCOMPARE(panel->geometry(), centred);
+            QCOMPARE(pages->currentWidget()->geometry(), pages->rect());
+            QCOMPARE(w.window->grab().toImage(), before);
+        }
+
+        if (!notice)
+            return;
+        // A notice goes by itself when its time is up, and the layout is centred again.
+        errors.notify(QStringLiteral("1 trip exported"));
+        QVERIFY(w.window->conditionLine()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(w.window->conditionLine()->isHidden(), 30000);
+        QCOMPARE(panel->geometry(), centred);
+        QCOMPARE(w.window->grab().toImage(), before);
+    }
+
     void theLampsFollowTheLink()
     {
         Window w;

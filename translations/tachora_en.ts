@@ -870,6 +870,10 @@ codes</translation>
         <source>Сохранить</source>
         <translation>Save</translation>
     </message>
+    <message>
+        <source>Settings, &quot;%1&quot;: &quot;%2&quot; is not taken; the box takes a number from %3 to %4.</source>
+        <translation>Settings, &quot;%1&quot;: &quot;%2&quot; is not taken; the box takes a number from %3 to %4.</translation>
+    </message>
 </context>
 <context>
     <name>StatisticsPage</name>

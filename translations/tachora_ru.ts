@@ -870,6 +870,10 @@
         <source>Сохранить</source>
         <translation>Сохранить</translation>
     </message>
+    <message>
+        <source>Settings, &quot;%1&quot;: &quot;%2&quot; is not taken; the box takes a number from %3 to %4.</source>
+        <translation>Настройки, «%1»: «%2» не принято; поле принимает число от %3 до %4.</translation>
+    </message>
 </context>
 <context>
     <name>StatisticsPage</name>

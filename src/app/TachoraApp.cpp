@@ -3,6 +3,7 @@
 #include "app/Imitation.h"
 
 #include "common/ErrorReporter.h"
+#include "common/NumberFormat.h"
 #include "display/DisplayState.h"
 #include "display/Navigation.h"
 #include "display/NeedleAnimation.h"
@@ -35,7 +36,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QLocale>
 #include <QTimer>
 
 #include <cstdlib>
@@ -133,7 +133,7 @@ template <typename T> void TachoraApp::reportFailure(const Result<T>& result)
 TachoraApp::StartResult TachoraApp::formCreate(const QStringList& arguments)
 {
     // Numbers are written and read with a point whatever the user's locale says.
-    QLocale::setDefault(QLocale::c());
+    NumberFormat::usePointAsDecimalSeparator();
 
     listPorts();
 

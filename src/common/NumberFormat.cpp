@@ -1,11 +1,13 @@
 #include "NumberFormat.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
+#include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace NumberFormat {
@@ -22,18 +24,29 @@ struct Digits
 Digits significantDigits(double absValue)
 {
     char buf[64];
-    // %.17e gives one digit before the point and 17 after: 18 significant digits, rounded
-    // correctly by the C library.
-    std::snprintf(buf, sizeof buf, "%.17e", absValue);
+    // One digit before the point and 17 after: 18 significant digits, correctly rounded.
+    // std::to_chars never looks at the C locale, which the application object sets from the
+    // environment (LC_NUMERIC=ru_RU.UTF-8 writes "2,9e+03" with printf and friends).
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, absValue, std::chars_format::scientific, 17);
     Digits d;
+    if (ec != std::errc())
+        return d; // cannot happen for a finite value in 64 characters
     const char* p = buf;
     d.digits.append(*p++);
-    if (*p == '.')
+    if (p < end && *p == '.')
         ++p;
-    while (*p >= '0' && *p <= '9')
+    while (p < end && *p >= '0' && *p <= '9')
         d.digits.append(*p++);
-    if (*p == 'e' || *p == 'E')
-        d.exponent = std::atoi(p + 1);
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negative = *p == '-';
+        if (*p == '-' || *p == '+')
+            ++p;
+        int exponent = 0;
+        std::from_chars(p, end, exponent);
+        d.exponent = negative ? -exponent : exponent;
+    }
     return d;
 }
 
@@ -191,6 +204,12 @@ Result<double> parseDecimal(const QString& text)
     return Failure(
         QCoreApplication::translate("NumberFormat", "'%1' is not a valid floating point value")
             .arg(text));
+}
+
+void usePointAsDecimalSeparator()
+{
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale::c());
 }
 
 } // namespace NumberFormat

@@ -40,4 +40,11 @@ std::optional<qint32> tryParseWholeNumber(const QString& text);
 Result<double> parseDecimal(const QString& text);
 std::optional<double> tryParseDecimal(const QString& text);
 
+// Makes the process write and read numbers with a point whatever its locale: the C library's
+// numeric locale (which the application object takes from LANG, LC_ALL or LC_NUMERIC) back to
+// "C", and Qt's default locale to the C locale. Dates and times keep the user's locale, which
+// their formatters ask for by name (QLocale::system()). Called right after the application
+// object is built, before anything formats a number.
+void usePointAsDecimalSeparator();
+
 } // namespace NumberFormat

@@ -3,8 +3,10 @@
 #include "common/NumberFormat.h"
 #include "ui/Dashboard.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QWidget>
 
@@ -59,11 +61,16 @@ void LayoutScaler::setReservedBottom(int pixels)
     if (pixels == m_reservedBottom)
         return;
     m_reservedBottom = pixels;
-    FormResize();
+    // Not a burst of resizes: the layout makes room for the line, or takes it back, at once.
+    TimerSizeTimer();
 }
 
 void LayoutScaler::TimerSizeTimer()
 {
+    // Hiding the panel takes the focus from the control that has it; it gets it back.
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    if (focus && !m_panel.isAncestorOf(focus))
+        focus = nullptr;
     m_panel.hide();
     const QSize client =
         m_window.size() - QSize(0, std::min(m_reservedBottom, m_window.height() / 2));
@@ -75,6 +82,8 @@ void LayoutScaler::TimerSizeTimer()
     m_panel.move(left, top);
     m_timerSize.stop();
     m_panel.show();
+    if (focus && focus->isVisible())
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 bool LayoutScaler::isContainer(const QWidget* widget)
@@ -132,6 +141,11 @@ void LayoutScaler::scaleWidget(QWidget* widget, int percent)
             font.setPointSizeF(font.pointSizeF() * percent / 100.0);
         widget->setFont(font);
     }
+    // A page of a page control has the geometry its control's layout gives it: the control's
+    // whole area. (What it had when first seen here is no design: a page not shown yet has
+    // none, and a page given it would stand small in a corner until the next page change.)
+    if (qobject_cast<const QStackedWidget*>(widget->parentWidget()))
+        return;
     const QRect g = widget->property(kDesignedGeometry).toRect();
     const int left = scaleEdge(g.x(), percent);
     const int top = scaleEdge(g.y(), percent);

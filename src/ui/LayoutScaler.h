@@ -49,7 +49,7 @@ public:
     int lastPercent() const { return m_lastPercent; }
 
     // Pixels at the bottom of the client area the layout keeps clear (the condition line), so
-    // that line never covers a control. A change rescales the layout.
+    // that line never covers a control. A change rescales the layout at once.
     void setReservedBottom(int pixels);
     int reservedBottom() const { return m_reservedBottom; }
 

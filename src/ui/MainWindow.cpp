@@ -199,8 +199,10 @@ void MainWindow::showConditions(const QString& notice)
         m_conditionLine->setText(notice);
         // The notice goes when its time is up, unless something else stands there by then.
         QTimer::singleShot(kNoticeMs, m_conditionLine, [this, notice] {
-            if (m_conditionLine->text() == notice && m_app.errors().conditions().isEmpty())
+            if (m_conditionLine->text() == notice && m_app.errors().conditions().isEmpty()) {
                 m_conditionLine->hide();
+                placeConditionLine();
+            }
         });
     } else {
         m_conditionLine->setText(conditions.join(u'\n'));

@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 namespace {
+
+// The shortest text that reads back as the number, with a point whatever the C locale.
+std::string pointText(double number)
+{
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, number);
+    return error == std::errc() ? std::string(text, end) : std::string("?");
+}
 
 struct ProfilePoint
 {
@@ -229,9 +236,8 @@ std::string DriveScenario::pin(std::string_view key, std::string_view value)
         !std::isfinite(number))
         return "not a number: '" + std::string(value) + "'";
     if (number < it->min || number > it->max) {
-        char range[64];
-        std::snprintf(range, sizeof range, "%g..%g", it->min, it->max);
-        return std::string(key) + " must be within " + range;
+        return std::string(key) + " must be within " + pointText(it->min) + ".." +
+               pointText(it->max);
     }
     slot = number;
     return {};

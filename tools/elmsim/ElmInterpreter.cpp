@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -178,9 +179,12 @@ std::string dataLine(int mode, int pid, const std::vector<std::uint8_t>& data)
 
 std::string voltsText(double volts)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.1fV", std::round(volts * 10) / 10);
-    return text;
+    // to_chars writes a point whatever the C locale (a test links this beside Qt, which sets
+    // the locale from the environment).
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, std::round(volts * 10) / 10,
+                                            std::chars_format::fixed, 1);
+    return error == std::errc() ? std::string(text, end) + 'V' : std::string("?");
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include "DriveScenario.h"
 
+#include <cstddef>
+#include <optional>
+#include <vector>
+
 // The fuel the simulated engine really burns, for checking a trip computer's fuel figures
 // against the truth. The engine burns what the trip computer's model takes its air flow to
 // burn (about 294.6 ml/h per g/s of air at 20 degrees, 0.1 % more per degree above), times
@@ -24,8 +28,21 @@ public:
     // The fuel flow the trip computer's model gives for these readings, ml/h.
     static double modelFuelFlowMlPerHour(const Readings& readings);
 
+    // An air-flow answer given at `seconds` (scenario time) with these readings. Sampled
+    // fuel: what the engine burns at the flow of each answer, for as long as since the
+    // previous answer (nothing for the first), in real time. A trip computer counts its fuel
+    // on the same samples, so the two agree however late the answers come, where the
+    // continuous count above differs by what burnt between samples (a busy machine's late
+    // wake-ups).
+    void airFlowAnswered(const Readings& readings, double seconds, double timeScale);
+    std::size_t airFlowAnswers() const { return m_sampled.size(); }
+    // The sampled fuel after the first `answers` answers; none beyond those given.
+    std::optional<double> sampledLitres(std::size_t answers) const;
+
 private:
     double m_factor;
     double m_seconds = 0;
     double m_litres = 0;
+    std::optional<double> m_lastAnswerSeconds;
+    std::vector<double> m_sampled; // the sampled fuel after each answer
 };

@@ -58,13 +58,47 @@ std::string lower(std::string text)
     return text;
 }
 
-std::optional<int> parseMs(std::string_view text)
+std::optional<std::size_t> parseCount(std::string_view text)
 {
-    int value = 0;
+    std::size_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > kMaxMs)
+    if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+std::optional<int> parseMs(std::string_view text)
+{
+    const std::optional<std::size_t> value = parseCount(text);
+    if (!value || *value > std::size_t(kMaxMs))
+        return std::nullopt;
+    return int(*value);
+}
+
+// Nine decimals with a point, whatever the C locale.
+std::string litresText(double litres)
+{
+    char text[64];
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, litres, std::chars_format::fixed, 9);
+    return error == std::errc() ? std::string(text, end) : std::string("nan");
+}
+
+// An engine-unit request for the air flow alone (PID 10 of mode 01; the fast form ends in
+// the number of replies, 1), and an answer that carries it.
+bool asksAirFlowAlone(const std::string& line)
+{
+    std::string text;
+    for (const char c : line) {
+        if (c != ' ')
+            text += c;
+    }
+    return text == "0110" || text == "01101";
+}
+
+bool carriesAirFlow(const std::string& answer)
+{
+    return answer.find("41 10") != std::string::npos || answer.find("4110") != std::string::npos;
 }
 
 } // namespace
@@ -243,7 +277,10 @@ void Simulator::lineReceived(Clock::time_point complete)
         return;
     }
     const double seconds = scenarioSeconds();
-    ElmInterpreter::Reply reply = m_interpreter.handle(m_line, m_scenario.at(seconds));
+    const Readings readings = m_scenario.at(seconds);
+    ElmInterpreter::Reply reply = m_interpreter.handle(m_line, readings);
+    if (asksAirFlowAlone(m_line) && carriesAirFlow(reply.answer))
+        m_fuel.airFlowAnswered(readings, seconds, m_options.timeScale);
 
     m_output.push(std::move(reply.echo), complete);
     const Clock::time_point answerAt = complete + m_latency;
@@ -352,10 +389,17 @@ void Simulator::control(const std::string& line)
         say("OK quit");
         m_quit = true;
     } else if (command == "fuel" && words.size() == 1) {
-        char litres[64];
         scenarioSeconds();
-        std::snprintf(litres, sizeof litres, "%.9f", m_fuel.litres());
-        say(std::string("OK fuel ") + litres);
+        say("OK fuel " + litresText(m_fuel.litres()));
+    } else if (command == "fuel" && words.size() == 2) {
+        const auto answers = parseCount(words[1]);
+        const auto sampled = answers ? m_fuel.sampledLitres(*answers) : std::optional<double>();
+        if (!sampled) {
+            say("ERR fuel N: N is a count of air-flow answers, 0 to " +
+                std::to_string(m_fuel.airFlowAnswers()));
+        } else {
+            say("OK fuel " + words[1] + ' ' + litresText(*sampled));
+        }
     } else if (command == "set" && words.size() == 3) {
         const std::string key = lower(words[1]);
         // What burnt before the change burnt at the readings of then.
@@ -401,7 +445,7 @@ void Simulator::control(const std::string& line)
     } else {
         say("ERR unknown command '" + line +
             "' (set KEY VALUE, fault NAME [COUNT], dtc [KIND] [ecu2] [CODE..], hangup MS, "
-            "latency MS, fuel, quit)");
+            "latency MS, fuel [N], quit)");
     }
 }
 

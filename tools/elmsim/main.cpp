@@ -57,6 +57,10 @@ Commands on stdin, one a line, each acknowledged with "OK ..." or "ERR ...":
   latency MS           delay before each answer
   fuel                 "OK fuel LITRES": the fuel the engine really burnt since the start,
                        in real time (with --fuel-error), for comparing with the program's
+                       figures
+  fuel N               "OK fuel N LITRES": the fuel the first N answers to 01 10 imply,
+                       each answer's flow held since the previous one: what a trip
+                       computer that received them can count, however late they came
   quit                 end the program (so do SIGTERM and SIGINT; end of stdin does not)
 )";
 

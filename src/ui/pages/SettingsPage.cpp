@@ -2,6 +2,7 @@
 
 #include "app/TachoraApp.h"
 #include "common/ErrorReporter.h"
+#include "common/NumberFormat.h"
 #include "display/DisplayState.h"
 #include "settings/SettingsState.h"
 #include "ui/Dashboard.h"
@@ -191,6 +192,16 @@ SettingsPage::SettingsPage(TachoraApp& app, DisplayBinder& binder, QWidget* pare
     m_progrev =
         spinBox(this, settings, SettingsState::Spin::Progrev, {415, 320, 87, 33}, "Progrev");
 
+    // Each spin box with the caption that names it in a message.
+    for (auto [box, caption] :
+         {std::pair{m_kor, DisplayId::RxLabel9}, std::pair{m_fuelTank, DisplayId::Label52},
+          std::pair{m_kSpeed, DisplayId::Label51}, std::pair{m_progrev, DisplayId::Label50}}) {
+        const QLabel* label = findChild<QLabel*>(DisplayState::name(caption));
+        Q_ASSERT(label);
+        connect(box, &SpinEditBox::refused, this,
+                [this, box, label](const QString& typed) { reportRefused(*box, *label, typed); });
+    }
+
     // The time between the last two speed readings.
     binder.bindText(label(this, 448, 280, QString(), verdana(kLabelPixelSize), Qt::white,
                           cardColor(), "Label3"),
@@ -290,4 +301,15 @@ void SettingsPage::showPortItems()
 void SettingsPage::save()
 {
     m_app.Button1Click();
+}
+
+void SettingsPage::reportRefused(const SpinEditBox& box, const QLabel& caption,
+                                 const QString& typed)
+{
+    const SpinEdit& edit = m_app.settings().spinEdit(box.which());
+    m_app.errors().report(
+        tr("Settings, \"%1\": \"%2\" is not taken; the box takes a number from %3 to %4.")
+            .arg(caption.text().trimmed().chopped(caption.text().trimmed().endsWith(u':') ? 1 : 0),
+                 typed, NumberFormat::fixed(edit.minimum(), edit.decimals()),
+                 NumberFormat::fixed(edit.maximum(), edit.decimals())));
 }

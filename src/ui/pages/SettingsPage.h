@@ -6,6 +6,7 @@ class DisplayBinder;
 class GroupBox;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class RadioGroup;
@@ -28,6 +29,8 @@ private:
     void showPortTexts();
     void showPortItems();
     void save();
+    // A number typed into a spin box that its range does not take, told with the box's caption.
+    void reportRefused(const SpinEditBox& box, const QLabel& caption, const QString& typed);
 
     TachoraApp& m_app;
     QComboBox* m_comPortNum = nullptr;
