@@ -202,6 +202,9 @@ void TestPages::everyLabelAndGaugeShowsItsItem()
         const QString name = DisplayState::name(id);
         switch (DisplayState::kind(id)) {
         case DisplayKind::Label: {
+            // The warning's value is shown inside the banner's sentence (test_window).
+            if (id == DisplayId::WarningValue)
+                break;
             auto* label = f.window->findChild<QLabel*>(name);
             QVERIFY2(label, qPrintable(name));
             QCOMPARE(label->text(), f.app->display().text(id));

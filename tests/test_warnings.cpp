@@ -32,20 +32,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("limits"); // "speed 130": SpeedAbove=130; "coolant off"
         QTest::addColumn<Kind>("kind");
-        QTest::newRow("coolant above 105") << DisplayId::LabelTempEng << "106" << "" << Kind::Coolant;
-        QTest::newRow("coolant at 105") << DisplayId::LabelTempEng << "105" << "" << Kind::None;
-        QTest::newRow("coolant switched off")
-            << DisplayId::LabelTempEng << "120" << "coolant off" << Kind::None;
-        QTest::newRow("not charging, engine running")
-            << DisplayId::LabelNapr << "12.1" << "" << Kind::BatteryLow;
-        QTest::newRow("battery not read yet") << DisplayId::LabelNapr << "0.0" << "" << Kind::None;
-        QTest::newRow("overcharging") << DisplayId::LabelNapr << "15.3" << "" << Kind::BatteryHigh;
-        QTest::newRow("little fuel") << DisplayId::DistPred << "42" << "" << Kind::Range;
-        QTest::newRow("range unknown") << DisplayId::DistPred << "--" << "" << Kind::None;
-        QTest::newRow("speed, off by default")
-            << DisplayId::LabelSpeed << "180" << "" << Kind::None;
-        QTest::newRow("speed above its limit")
-            << DisplayId::LabelSpeed << "131" << "speed 130" << Kind::Speed;
+        QTest::newRow("coolant above 105") << DisplayId::LabelTempEng << "106"
+                                           << "" << Kind::Coolant;
+        QTest::newRow("coolant at 105") << DisplayId::LabelTempEng << "105"
+                                        << "" << Kind::None;
+        QTest::newRow("coolant switched off") << DisplayId::LabelTempEng << "120"
+                                              << "coolant off" << Kind::None;
+        QTest::newRow("not charging, engine running") << DisplayId::LabelNapr << "12.1"
+                                                      << "" << Kind::BatteryLow;
+        QTest::newRow("battery not read yet") << DisplayId::LabelNapr << "0.0"
+                                              << "" << Kind::None;
+        QTest::newRow("overcharging") << DisplayId::LabelNapr << "15.3"
+                                      << "" << Kind::BatteryHigh;
+        QTest::newRow("little fuel") << DisplayId::DistPred << "42"
+                                     << "" << Kind::Range;
+        QTest::newRow("range unknown") << DisplayId::DistPred << "--"
+                                       << "" << Kind::None;
+        QTest::newRow("speed, off by default") << DisplayId::LabelSpeed << "180"
+                                               << "" << Kind::None;
+        QTest::newRow("speed above its limit") << DisplayId::LabelSpeed << "131"
+                                               << "speed 130" << Kind::Speed;
     }
     void eachLimitRaisesItsWarningAndOnlyThen()
     {

@@ -43,7 +43,8 @@ void WarningMonitor::displayChanged(DisplayId id)
 
 bool WarningMonitor::live() const
 {
-    return m_display.isLit(DisplayId::ImageECU) || m_display.isChecked(DisplayId::CheckBoxImitation);
+    return m_display.isLit(DisplayId::ImageECU) ||
+           m_display.isChecked(DisplayId::CheckBoxImitation);
 }
 
 bool WarningMonitor::condition(Kind kind, QString& value) const

@@ -36,7 +36,7 @@ WarningBanner::WarningBanner(DisplayState& display, WarningMonitor& monitor,
     refresh();
 }
 
-QString WarningBanner::text(int kind, const QString& value)
+QString WarningBanner::textFor(int kind, const QString& value)
 {
     switch (WarningMonitor::Kind(kind)) {
     case WarningMonitor::Kind::None:
@@ -67,7 +67,7 @@ void WarningBanner::refresh()
     setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; font: bold 18px; }")
                       .arg(red ? QStringLiteral("#c00000") : QStringLiteral("#ffb300"),
                            red ? QStringLiteral("white") : QStringLiteral("black")));
-    setText(text(kind, m_display.text(DisplayId::WarningValue)));
+    setText(textFor(kind, m_display.text(DisplayId::WarningValue)));
     show();
     raise();
 }

@@ -20,7 +20,7 @@ public:
                   QWidget* parent);
 
     // The banner's text for a warning and its value, in the window's language.
-    static QString text(int kind, const QString& value);
+    static QString textFor(int kind, const QString& value);
 
     // How many sounds it made (for the tests: offscreen has no sound to listen for).
     int sounds() const { return m_sounds; }
