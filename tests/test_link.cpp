@@ -15,9 +15,11 @@
 #include "support/LinkRig.h"
 #include "support/TraceFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1240,6 +1242,92 @@ private Q_SLOTS:
             QCOMPARE(rig.errors.isRaised(AdapterConnection::kSensorCondition), false);
         else
             QVERIFY2(condition.contains(message), qPrintable(condition));
+    }
+
+    // Adapter output recorded from real cars and adapters (tests/data/adapter_sessions: each
+    // file names its source), through the link as the adapter sent it.
+    void recordedAdapterSessionsRunThroughTheLink_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QDir dir(QFINDTESTDATA("data/adapter_sessions"));
+        const QStringList files = dir.entryList({QStringLiteral("*.txt")}, QDir::Files);
+        QVERIFY(files.size() >= 8);
+        for (const QString& file : files)
+            QTest::newRow(qPrintable(file)) << dir.filePath(file);
+    }
+    void recordedAdapterSessionsRunThroughTheLink()
+    {
+        QFETCH(QString, path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QMap<QByteArray, QByteArray> values;
+        QList<QPair<QByteArray, QByteArray>> answers;      // PID, answer
+        QList<QPair<QByteArray, QByteArray>> expectations; // PID, value or "missing"
+        bool source = false;
+        for (QByteArray line : file.readAll().split('\n')) {
+            source = source || line.startsWith("# source: ");
+            if (line.startsWith('#') || !line.contains(": "))
+                continue;
+            const QByteArray key = line.left(line.indexOf(": "));
+            const QByteArray value = line.mid(key.size() + 2).replace('|', '\r');
+            if (key.size() == 2)
+                answers << qMakePair(key, value);
+            else if (key.startsWith("expect ") && key.size() == 9)
+                expectations << qMakePair(key.mid(7), value);
+            else
+                values.insert(key, value);
+        }
+        QVERIFY(source);
+
+        Rig rig;
+        rig.settings.setMapMaf(values.value("method") == "MAF" ? SettingsState::kMaf
+                                                               : SettingsState::kMap);
+        rig.openAtStartup();
+        rig.answer("atz\r\r" + values.value("banner") + "\r\r>");
+        rig.connection.TimerIniTimer();
+        rig.answer("AT DP\rAUTO\r\r>");
+        rig.connection.TimerIniTimer();
+        QCOMPARE(rig.device.writes.last(), QByteArray("01 00 1\r"));
+        rig.answer("01 00 1\r" + values.value("probe") + "\r\r>");
+        const bool polling = values.value("expect") == "polling";
+        QCOMPARE(rig.connection.linkState(), polling ? LinkState::Polling : LinkState::Reconnect);
+        if (values.contains("expect message")) {
+            QStringList all = rig.errors.conditions();
+            QVERIFY2(all.join(QLatin1Char('\n'))
+                         .contains(QString::fromLatin1(values.value("expect message"))),
+                     qPrintable(all.join(QLatin1Char('\n'))));
+        }
+        if (!polling)
+            return;
+
+        // The cycle runs on the simulated car; each recorded answer answers its PID's next
+        // request.
+        for (const auto& [pid, answer] : answers) {
+            for (int i = 0; i < 200 && !rig.device.writes.last().startsWith("01 " + pid); ++i) {
+                const QByteArray out = rig.device.writes.last();
+                rig.answer(out == "at rv\r" && values.contains("voltage")
+                               ? "at rv\r" + values.value("voltage") + "\r\r>"
+                               : adapterAnswer(out));
+            }
+            QVERIFY(rig.device.writes.last().startsWith("01 " + pid));
+            const LiveReadings before = rig.poller.readings();
+            const quint64 missing = rig.poller.missingReadings();
+            rig.answer("01 " + pid + "\r" + answer + "\r\r>");
+            QCOMPARE(rig.connection.linkState(), LinkState::Polling);
+            for (const auto& [expectedPid, expected] : expectations) {
+                if (expectedPid != pid)
+                    continue;
+                if (expected == "missing") {
+                    QCOMPARE(rig.poller.missingReadings(), missing + 1);
+                    QCOMPARE(rig.poller.readings().engineSpeed, before.engineSpeed);
+                } else if (pid == "0C") {
+                    QCOMPARE(rig.poller.readings().engineSpeed, expected.toDouble());
+                } else if (pid == "10") {
+                    QCOMPARE(rig.poller.readings().airFlow, expected.toDouble());
+                }
+            }
+        }
+        QCOMPARE(rig.connection.quality().figures(rig.clock.tickMs()).errorAnswers, quint64(0));
     }
 
     // ---- Polling --------------------------------------------------------------------------
