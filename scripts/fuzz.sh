@@ -14,7 +14,7 @@ if [ ! -f "$BUILD/build.ninja" ]; then
         || { cat "$BUILD.configure.log"; exit 1; }
 fi
 TARGETS=(fuzz_link fuzz_host_records fuzz_settings)
-cmake --build "$BUILD" --parallel "$(nproc)" --target "${TARGETS[@]}"
+with_build_lock cmake --build "$BUILD" --parallel "$(nproc)" --target "${TARGETS[@]}"
 
 mkdir -p "$BUILD/corpus"
 # The targets run side by side (the machine's cores share them); each prints its summary.

@@ -48,6 +48,16 @@ compiler_launcher() {
     fi
 }
 
+# TACHORA_BUILD_LOCK names a lock file that every build of these scripts holds while it
+# compiles, so that several checkouts on one small machine build one at a time (unset: no lock).
+with_build_lock() {
+    if [ -n "${TACHORA_BUILD_LOCK:-}" ]; then
+        flock "$TACHORA_BUILD_LOCK" "$@"
+    else
+        "$@"
+    fi
+}
+
 configure_and_build() {
     # TACHORA_WARNINGS_AS_ERRORS=ON (as .ci/run sets it) makes every warning fail the build.
     local werror=${TACHORA_WARNINGS_AS_ERRORS:-OFF}
@@ -57,5 +67,5 @@ configure_and_build() {
             -DTACHORA_WARNINGS_AS_ERRORS="$werror" \
             -DCMAKE_CXX_COMPILER_LAUNCHER="$(compiler_launcher)"
     fi
-    cmake --build "$BUILD" --parallel "$(nproc)"
+    with_build_lock cmake --build "$BUILD" --parallel "$(nproc)"
 }

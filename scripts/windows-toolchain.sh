@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds, once per machine, the Windows x64 cross toolchain: mingw-w64 (posix threads), Wine,
-# and Qt 6.4.2 for x86_64-w64-mingw32 (qtbase with the SQLite driver, qtserialport, qtsvg).
+# Sets up, once per machine, the Windows x64 cross toolchain: mingw-w64 (posix threads), Wine,
+# and Qt 6.4.2 for x86_64-w64-mingw32 (qtbase with the SQLite driver, qtserialport, qtsvg,
+# qtcharts). When the prebuilt prefix is there (../shared/toolchains, a tarball of
+# /opt/tachora-mingw with its SHA256SUMS) and its checksum matches, it is unpacked in a minute or
+# two; otherwise Qt is built from the sources, which takes about an hour.
 #
 #   scripts/windows-toolchain.sh           build what is missing, print where the toolchain is
 #   scripts/windows-toolchain.sh --check   then cross-build a small program and run it under Wine
@@ -10,6 +13,7 @@
 #   TACHORA_MINGW_QT     install prefix of the cross Qt          (default /opt/tachora-mingw)
 #   TACHORA_MINGW_CACHE  sources, build directories, logs, Wine  (default /var/cache/tachora-mingw-build)
 #   TACHORA_MINGW_JOBS   parallel compile jobs                   (default 2)
+#   TACHORA_MINGW_PREBUILT  directory of the prebuilt tarball   (default ../shared/toolchains)
 #
 # Every step leaves a stamp in the cache and is skipped when its stamp is there, so a run that
 # stopped half way resumes where it was. The prefix gets its own stamp last; a run that finds it
@@ -22,6 +26,8 @@ JOBS=${TACHORA_MINGW_JOBS:-2}
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 THIRD_PARTY=${TACHORA_THIRD_PARTY:-$ROOT/../shared/third_party}
 [ -d "$THIRD_PARTY" ] || THIRD_PARTY=/work/shared/third_party
+PREBUILT=${TACHORA_MINGW_PREBUILT:-$ROOT/../shared/toolchains}
+[ -d "$PREBUILT" ] || PREBUILT=/work/shared/toolchains
 
 QT_VERSION=6.4.2
 TRIPLE=x86_64-w64-mingw32
@@ -30,12 +36,14 @@ COMPLETE_STAMP="$PREFIX/.tachora-toolchain-complete"
 STAMPS="$CACHE/stamps"
 TOOLCHAIN_FILE="$CACHE/mingw-w64-posix.cmake"
 NICE=(nice -n 19)
+PREBUILT_TARBALL="$PREBUILT/tachora-mingw-qt$QT_VERSION-$TRIPLE.tar.xz"
 
 PACKAGES=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine wine64 tcl
     dpkg-dev xz-utils gcc make cmake ninja-build socat
     xvfb xauth unzip sqlite3 # the Wine tests: a virtual display, the zip, the trip log
+    nsis                     # the setup program
     qt6-base-dev qt6-base-dev-tools
 )
 
@@ -131,8 +139,10 @@ fetch_sources() {
         -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache="
     )
     log "fetching the source packages qt6-base and sqlite3"
-    apt-get "${opts[@]}" update -qq
-    (cd "$src" && apt-get "${opts[@]}" source --download-only qt6-base sqlite3)
+    apt-get "${opts[@]}" update -qq ||
+        die "cannot get the toolchain: no usable prebuilt tarball at $PREBUILT_TARBALL, and the source package lists cannot be fetched (no network?)"
+    (cd "$src" && apt-get "${opts[@]}" source --download-only qt6-base sqlite3) ||
+        die "cannot get the toolchain: no usable prebuilt tarball at $PREBUILT_TARBALL, and the source packages cannot be fetched (no network?)"
     mark_step sources
 }
 
@@ -266,6 +276,69 @@ build_module() {
     } >"$build/build.log" 2>&1 || die "$name failed, see $build/build.log"
     log "$name built in $(elapsed_since "$t") s"
     mark_step "$name-install"
+}
+
+# The prebuilt prefix: its checksum checked against SHA256SUMS, unpacked beside the final
+# place and moved there only when whole, so an interrupted unpack leaves nothing half made.
+# The tarball's top folder is the prefix's own (tachora-mingw); another TACHORA_MINGW_QT gets
+# the same tree, and the stamp's toolchain file names the prefix it is in.
+prebuilt_usable() {
+    [ -f "$PREBUILT_TARBALL" ] && [ -f "$PREBUILT/SHA256SUMS" ] || return 1
+    local name expected actual
+    name=$(basename "$PREBUILT_TARBALL")
+    expected=$(awk -v n="$name" '$2 == n || $2 == "*" n { print $1 }' "$PREBUILT/SHA256SUMS")
+    [ -n "$expected" ] || {
+        log "$PREBUILT/SHA256SUMS has no line for $name"
+        return 1
+    }
+    actual=$(sha256sum "$PREBUILT_TARBALL" | cut -d ' ' -f 1)
+    [ "$actual" = "$expected" ] || {
+        log "$name does not match its checksum (got $actual, expected $expected)"
+        return 1
+    }
+}
+
+install_prebuilt() {
+    local t staging top
+    t=$(date +%s)
+    staging="$(dirname "$PREFIX")/.tachora-mingw-unpack.$$"
+    rm -rf "$staging"
+    mkdir -p "$staging"
+    log "unpacking the prebuilt toolchain $(basename "$PREBUILT_TARBALL")"
+    tar -xJf "$PREBUILT_TARBALL" -C "$staging" || {
+        rm -rf "$staging"
+        die "the prebuilt toolchain could not be unpacked into $staging"
+    }
+    top=$(find "$staging" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+    [ -n "$top" ] && [ -x "$top/bin/qt-cmake" ] || {
+        rm -rf "$staging"
+        die "the prebuilt toolchain has no bin/qt-cmake"
+    }
+    local m
+    for m in Core Gui Widgets Sql SerialPort Svg Charts Test; do
+        [ -f "$top/bin/Qt6$m.dll" ] || {
+            rm -rf "$staging"
+            die "the prebuilt toolchain has no Qt6$m.dll"
+        }
+    done
+    [ -f "$top/plugins/sqldrivers/qsqlite.dll" ] || {
+        rm -rf "$staging"
+        die "the prebuilt toolchain has no SQLite driver"
+    }
+    rm -f "$top/.tachora-toolchain-complete"
+    rm -rf "$PREFIX"
+    mv "$top" "$PREFIX"
+    rm -rf "$staging"
+    # The CMake toolchain file at the top of the prefix, as a source build leaves it.
+    [ -f "$PREFIX/mingw-w64-posix.cmake" ] || cp "$TOOLCHAIN_FILE" "$PREFIX/mingw-w64-posix.cmake"
+    {
+        echo "qt=$QT_VERSION"
+        echo "triple=$TRIPLE"
+        echo "toolchain_file=$PREFIX/mingw-w64-posix.cmake"
+        echo "mingw_runtime=$(dirname "$("$TRIPLE-g++-posix" -print-libgcc-file-name)")"
+        echo "built=prebuilt $(basename "$PREBUILT_TARBALL"), unpacked $(date -u +%Y-%m-%dT%H:%M:%SZ) in $(elapsed_since "$t") s"
+    } >"$COMPLETE_STAMP"
+    log "prebuilt toolchain unpacked in $(elapsed_since "$t") s"
 }
 
 finish() {
@@ -453,9 +526,17 @@ main() {
             echo "$PREFIX" >"$STAMPS/prefix"
         fi
         [ -x "$PREFIX/bin/qt-cmake" ] ||
-            rm -f "$STAMPS/qtbase-install" "$STAMPS/qtserialport-install" "$STAMPS/qtsvg-install"
+            rm -f "$STAMPS/qtbase-install" "$STAMPS/qtserialport-install" \
+                "$STAMPS/qtsvg-install" "$STAMPS/qtcharts-install"
         install_packages
         write_toolchain_file
+        if prebuilt_usable; then
+            install_prebuilt
+            print_location
+            [ "$check" -eq 0 ] || run_check
+            return 0
+        fi
+        log "no usable prebuilt toolchain at $PREBUILT_TARBALL: building Qt from the sources (about an hour)"
         fetch_sources
         unpack_sources
         build_sqlite
@@ -463,6 +544,7 @@ main() {
         build_qtbase
         build_module qtserialport
         build_module qtsvg
+        build_module qtcharts
         finish
     else
         install_packages

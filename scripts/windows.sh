@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows x64 build, cross-built here with the toolchain of scripts/windows-toolchain.sh
 # (built first when this machine has none, about an hour): build-win/ holds tachora.exe,
-# hostmon.exe and what they need beside them, dist/ the zip for car-PC owners. With --test the
-# Wine tests of the cross build run (CTest in build-win: the Windows seams, the programs end
-# to end against the Linux build's simulated adapter as COM7, the zip in a fresh prefix).
+# hostmon.exe and what they need beside them, dist/ the zip and the setup program for car-PC
+# owners. With --test the Wine tests of the cross build run (CTest in build-win: the Windows
+# seams, the programs end to end against the Linux build's simulated adapter as COM7, the zip
+# and the setup program in fresh prefixes).
 #
 #   scripts/windows.sh [--test] [ctest arguments...]
 #
@@ -22,10 +23,12 @@ if [ ! -f "$BUILD/build.ninja" ]; then
         -DCMAKE_CXX_COMPILER_LAUNCHER="$(compiler_launcher)" -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
         -DTACHORA_ELMSIM="$ROOT/build/elmsim"
 fi
-nice -n 10 cmake --build "$BUILD" --parallel 2
-# The zip: dist/tachora-<version>-windows-x64.zip.
+with_build_lock nice -n 10 cmake --build "$BUILD" --parallel 2
+# The zip: dist/tachora-<version>-windows-x64.zip; the setup program beside it.
 (cd "$BUILD" && cpack -G ZIP >/dev/null)
-echo "built: $BUILD/tachora.exe, $(ls "$ROOT"/dist/tachora-*-windows-x64.zip) in $(($(date +%s) - t0)) s"
+with_build_lock nice -n 10 cmake --build "$BUILD" --target setup
+echo "built: $BUILD/tachora.exe, $(ls "$ROOT"/dist/tachora-*-windows-x64.zip)," \
+    "$(ls "$ROOT"/dist/tachora-*-windows-x64-setup.exe) in $(($(date +%s) - t0)) s"
 
 [ "${1:-}" = "--test" ] || exit 0
 shift
@@ -33,7 +36,7 @@ if [ ! -x "$ROOT/build/elmsim" ]; then
     [ -f "$ROOT/build/build.ninja" ] ||
         cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DCMAKE_CXX_COMPILER_LAUNCHER="$(compiler_launcher)"
-    nice -n 10 cmake --build "$ROOT/build" --parallel 2 --target elmsim
+    with_build_lock nice -n 10 cmake --build "$ROOT/build" --parallel 2 --target elmsim
 fi
 t1=$(date +%s)
 status=0

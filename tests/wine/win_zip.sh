@@ -5,14 +5,7 @@
 source "$(dirname "$0")/wine-lib.sh"
 VERSION=${TACHORA_VERSION:?}
 ZIP="${TACHORA_SOURCE_DIR:?}/dist/tachora-$VERSION-windows-x64.zip"
-[ -n "${DISPLAY:-}" ] || {
-    echo "SKIP: no virtual display in the session (Xvfb)"
-    exit 77
-}
-if [ ! -f "$ZIP" ] || [ "$ZIP" -ot "$BUILD/tachora.exe" ]; then
-    fail "no zip newer than the build at $ZIP (cmake --build $BUILD --target package)"
-    exit 1
-fi
+need_display_and_package "$ZIP" package
 
 unzip -q "$ZIP" -d "$WORK"
 DIR="$WORK/tachora-$VERSION-windows-x64"
@@ -23,21 +16,7 @@ for file in tachora.exe hostmon.exe README-windows.txt Qt6Core.dll libstdc++-6.d
 done
 echo "zip: $(du -h "$ZIP" | cut -f 1), unpacked $(du -sh "$DIR" | cut -f 1)"
 
-# A prefix of its own, with its own server.
-export WINEPREFIX="$WORK/prefix"
-t0=$(now_ms)
-wineboot -i >/dev/null 2>&1
-wineserver -w
-figure "fresh Wine prefix made in $(($(now_ms) - t0)) ms"
-wine reg add 'HKLM\Software\Wine\Ports' /v COM7 /d "$WORK/com7" /f >/dev/null 2>&1
-wineserver -k >/dev/null 2>&1
-wineserver -w
-end_prefix() {
-    stop_started
-    wineserver -k >/dev/null 2>&1
-    wineserver -w
-}
-trap end_prefix EXIT
+fresh_prefix
 
 # A steady drive (7.55 l/h), so that the trip uses enough fuel for a record in seconds.
 LINK="$WORK/com7" start_sim --fixed rpm=3000,speed=60,map=50,iat=20,coolant=90,volts=14.1 \

@@ -90,3 +90,38 @@ wait_for_line() {
     done
     return 1
 }
+
+# A Wine prefix of the test's own in $WORK/prefix, with its own server and COM7 mapped to
+# $WORK/com7, as a fresh Windows machine is; the server ends with the test. Also requires the
+# virtual display (skips without it) and a package newer than the build.
+fresh_prefix() {
+    export WINEPREFIX="$WORK/prefix"
+    local t0
+    t0=$(now_ms)
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+    figure "fresh Wine prefix made in $(($(now_ms) - t0)) ms"
+    wine reg add 'HKLM\Software\Wine\Ports' /v COM7 /d "$WORK/com7" /f >/dev/null 2>&1
+    wineserver -k >/dev/null 2>&1
+    wineserver -w
+    trap end_prefix EXIT
+}
+end_prefix() {
+    stop_started
+    wineserver -k >/dev/null 2>&1
+    wineserver -w
+}
+
+# Skips without the session's virtual display; fails when the package is not newer than the
+# build (it would test an old program).
+need_display_and_package() {
+    local package=$1 target=$2
+    [ -n "${DISPLAY:-}" ] || {
+        echo "SKIP: no virtual display in the session (Xvfb)"
+        exit 77
+    }
+    if [ ! -f "$package" ] || [ "$package" -ot "$BUILD/tachora.exe" ]; then
+        fail "no package newer than the build at $package (cmake --build $BUILD --target $target)"
+        exit 1
+    fi
+}
