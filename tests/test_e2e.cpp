@@ -236,12 +236,13 @@ private Q_SLOTS:
             bool resets;      // the adapter is reset
             bool endsTheTrip; // the trip so far is written (a stall continues it)
         };
-        const Fault faults[] = {
-            {"fault nodata 1", true, true},    {"fault unable 1", true, true},
-            {"fault businit 1", true, true},   {"fault stopped 1", true, true},
-            {"fault question 1", true, false}, {"fault garbage 1", false, false},
-            {"fault split 2", false, false},   {"fault silence 1", true, false},
-            {"hangup 1000", true, true}};
+        // An isolated NO DATA is a missing reading; five in a row mean the ECU is gone. An
+        // answer that is not understood ("?") goes the error path at once.
+        const Fault faults[] = {{"fault nodata 1", false, false},  {"fault nodata 5", true, true},
+                                {"fault unable 1", true, true},    {"fault businit 1", true, true},
+                                {"fault stopped 1", true, true},   {"fault question 1", true, true},
+                                {"fault garbage 1", false, false}, {"fault split 2", false, false},
+                                {"fault silence 1", true, false},  {"hangup 1000", true, true}};
         int tripsEnded = 0;
         for (const Fault& fault : faults) {
             QTest::qWait(1500); // enough fuel for the trip to count

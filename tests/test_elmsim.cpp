@@ -268,6 +268,42 @@ private Q_SLOTS:
         QCOMPARE(ask(elm, command), expected);
     }
 
+    void quirksChangeTheAnswersAsRealAdaptersDo_data()
+    {
+        QTest::addColumn<QString>("quirks");
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("headers and padding on CAN 11")
+            << QStringLiteral("headers=1,padding=1") << QByteArray("010D")
+            << QByteArray("010D\r7E8 03 41 0D 3C 00 00 00 00 \r\r>");
+        QTest::newRow("no blanks")
+            << QStringLiteral("spaces=0") << QByteArray("010D") << QByteArray("010D\r410D3C\r\r>");
+        QTest::newRow("a refusing second unit")
+            << QStringLiteral("negative=1") << QByteArray("010D")
+            << QByteArray("010D\r41 0D 3C \r7F 01 12\r\r>");
+        QTest::newRow("an unsupported PID")
+            << QStringLiteral("unsupported=0D") << QByteArray("010D")
+            << QByteArray("010D\rNO DATA\r\r>");
+        QTest::newRow("NO DATA to the first of every one")
+            << QStringLiteral("noDataEvery=1") << QByteArray("010D")
+            << QByteArray("010D\rNO DATA\r\r>");
+        QTest::newRow("the banner") << QStringLiteral("banner=ELM327 v2.1") << QByteArray("ATI")
+                                    << QByteArray("ATI\rELM327 v2.1\r\r>");
+    }
+    void quirksChangeTheAnswersAsRealAdaptersDo()
+    {
+        QFETCH(QString, quirks);
+        QFETCH(QByteArray, command);
+        QFETCH(QByteArray, answer);
+        ElmInterpreter elm;
+        ElmInterpreter::Quirks q;
+        for (const QString& item : quirks.split(QLatin1Char(',')))
+            QCOMPARE(ElmInterpreter::parseQuirk(item.toStdString(), q), std::string());
+        elm.setQuirks(q);
+        ask(elm, "0100"); // the protocol search is over
+        QCOMPARE(ask(elm, command), answer);
+    }
+
     void faultsReplaceTheNextAnswers_data()
     {
         QTest::addColumn<QString>("name");

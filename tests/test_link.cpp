@@ -4,6 +4,7 @@
 #include "link/AdapterConnection.h"
 #include "link/AnswerFraming.h"
 #include "link/HexText.h"
+#include "link/ObdAnswer.h"
 #include "link/PidPoller.h"
 #include "link/SerialLink.h"
 #include "platform/Clock.h"
@@ -14,9 +15,11 @@
 #include "support/LinkRig.h"
 #include "support/TraceFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -279,14 +282,16 @@ private Q_SLOTS:
         QCOMPARE(rig.connection.timerIni().interval(), 400);
         QTRY_COMPARE_WITH_TIMEOUT(rig.device.writes, QByteArrayList{"AT DP\r"}, 2000);
 
-        // The device is gone behind the link's back: the next tick cannot write.
+        // The device is gone behind the link's back: the next tick, once the command is
+        // answered, cannot write.
+        rig.answer("?\r\r>");
         rig.device.close();
         QTRY_COMPARE_WITH_TIMEOUT(rig.errors.reportCount(), 1, 2000);
         QCOMPARE(rig.connection.linkState(), LinkState::SetProtocol);
         QCOMPARE(rig.device.writes, QByteArrayList{"AT DP\r"});
     }
 
-    void theProtocolCommandGoesOutAtEveryTickUntilItsEchoArrives_data()
+    void theProtocolCommandGoesOutAgainOnlyOnceAnswered_data()
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QByteArray>("command");
@@ -294,7 +299,7 @@ private Q_SLOTS:
         for (int i = 1; i <= 9; ++i)
             QTest::addRow("protocol %d", i) << i << "AT SP" + QByteArray::number(i) + "\r";
     }
-    void theProtocolCommandGoesOutAtEveryTickUntilItsEchoArrives()
+    void theProtocolCommandGoesOutAgainOnlyOnceAnswered()
     {
         QFETCH(int, index);
         QFETCH(QByteArray, command);
@@ -304,9 +309,17 @@ private Q_SLOTS:
         rig.answer("atz\r\rELM327 v1.5\r\r>");
         rig.device.writes.clear();
 
+        // A slow adapter gets no second command over the first: their answers would run
+        // together.
         rig.connection.TimerIniTimer();
         rig.connection.TimerIniTimer();
-        QCOMPARE(rig.device.takeWrites(), (QByteArrayList{command, command}));
+        QCOMPARE(rig.device.takeWrites(), QByteArrayList{command});
+        // An answer without the echo (one left over) moves nothing on; the command goes out
+        // again at the next tick.
+        rig.answer("?\r\r>");
+        QCOMPARE(rig.connection.linkState(), LinkState::SetProtocol);
+        rig.connection.TimerIniTimer();
+        QCOMPARE(rig.device.takeWrites(), QByteArrayList{command});
         rig.answer(command + "OK\r\r>");
         QCOMPARE(rig.connection.linkState(), LinkState::WaitEcu);
         QCOMPARE(rig.device.takeWrites(), QByteArrayList{});
@@ -334,6 +347,10 @@ private Q_SLOTS:
             QCOMPARE(rig.device.takeWrites(), QByteArrayList{w1251(lines.at(i)) + "\r"});
             QCOMPARE(rig.connection.initLineIndex(), i + 1);
             QCOMPARE(rig.connection.timerIni().isActive(), true);
+            // The next line waits for this one's answer.
+            rig.connection.TimerIniTimer();
+            QCOMPARE(rig.device.takeWrites(), QByteArrayList{});
+            rig.answer(w1251(lines.at(i)) + "\rOK\r\r>");
         }
         rig.connection.TimerIniTimer();
         QCOMPARE(rig.device.takeWrites(), QByteArrayList{});
@@ -408,8 +425,8 @@ private Q_SLOTS:
         QTest::newRow("AT DP echo in WaitEcu is ignored")
             << LinkState::WaitEcu << QByteArray("AT DP\rAUTO\r\r>") << LinkState::WaitEcu
             << QByteArrayList{};
-        QTest::newRow("banner in Polling stops the cycle")
-            << LinkState::Polling << QByteArray("ELM327 v1.5\r\r>") << LinkState::Polling
+        QTest::newRow("banner in Polling is not understood: the link starts again")
+            << LinkState::Polling << QByteArray("ELM327 v1.5\r\r>") << LinkState::Reconnect
             << QByteArrayList{};
         QTest::newRow("searching, then unable to connect")
             << LinkState::WaitEcu << QByteArray("01 00 1\rSEARCHING...\rUNABLE TO CONNECT\r\r>")
@@ -439,9 +456,14 @@ private Q_SLOTS:
                                                           {"SetProtocol", LinkState::SetProtocol},
                                                           {"WaitEcu", LinkState::WaitEcu},
                                                           {"Polling", LinkState::Polling}};
-        for (const char* word : {"NO DATA", "UNABLE TO CONNECT", "STOPPED", "RESET", "ERROR"}) {
-            for (const auto& [name, state] : states)
-                QTest::addRow("%s in %s", word, name) << state << QByteArray(word);
+        for (const char* word :
+             {"NO DATA", "UNABLE TO CONNECT", "STOPPED", "RESET", "ERROR", "CAN ERROR",
+              "BUS INIT: ...ERROR", "LV RESET", "<RX ERROR", "BUFFER FULL", "ERR94"}) {
+            for (const auto& [name, state] : states) {
+                // While polling, NO DATA is a missing reading (see the polling tests).
+                if (QByteArray(word) != "NO DATA" || state != LinkState::Polling)
+                    QTest::addRow("%s in %s", word, name) << state << QByteArray(word);
+            }
         }
     }
     void anErrorAnswerInAnyStateSendsTheLinkToReconnectWithTheTimerOn()
@@ -470,7 +492,7 @@ private Q_SLOTS:
         rig.clock.advance(12);
         rig.answer("01 0F\r41 0F 3C \r\r>");
         rig.clock.advance(30);
-        rig.answer("01 0C\rNO DATA\r\r>");
+        rig.answer("01 0C\rSTOPPED\r\r>");
         rig.connection.TimerIniTimer(); // the port opens again at once
         QCOMPARE(rig.device.writes.last(), QByteArray("atz\r"));
         const LinkQuality::Figures f = rig.connection.quality().figures(rig.clock.tickMs());
@@ -501,7 +523,7 @@ private Q_SLOTS:
         QVERIFY(rig.toPolling());
         rig.trip.active = active;
         rig.trip.fuel = fuel;
-        rig.answer("01 0C\rNO DATA\r\r>");
+        rig.answer("01 0C\rCAN ERROR\r\r>");
         QCOMPARE(rig.trip.calls, calls);
         QCOMPARE(rig.trip.active, activeAfter);
     }
@@ -513,7 +535,7 @@ private Q_SLOTS:
         rig.enableTrace();
         QVERIFY(rig.toPolling());
         rig.answer("01 0C\r41 0C 1A F8 \r\r>"); // lights the ECU lamp
-        rig.answer("at rv\rNO DATA\r\r>");
+        rig.answer("at rv\rSTOPPED\r\r>");
         QCOMPARE(rig.lamps(), (QList<bool>{true, true, true}));
         QStringList journal;
         rig.device.journal = &journal;
@@ -931,6 +953,383 @@ private Q_SLOTS:
         QCOMPARE(rig.settings.linkPort().baud(), 9600);
     }
 
+    // ---- Real adapters ----------------------------------------------------------------------
+
+    void anIsolatedNoDataIsAMissingReadingAndFiveInARowEndPolling()
+    {
+        Rig rig;
+        QVERIFY(rig.toPolling());
+        rig.trip.active = true;
+        rig.trip.fuel = 0.5;
+        rig.answer("01 0F\r41 0F 3C \r\r>");
+        rig.answer("01 0C\r41 0C 1A F8 \r\r>");
+        rig.answer("at rv\r12.6V\r\r>");
+        rig.device.writes.clear();
+        rig.trip.calls.clear();
+
+        // The speed is missing: it keeps its value, no sample, and the fuel of this pass waits
+        // for the next sample, whose interval covers both passes.
+        rig.answer("01 0D\rNO DATA\r\r>");
+        QCOMPARE(rig.device.takeWrites(), QByteArrayList{"01 0B\r"});
+        rig.answer("01 0B\r41 0B 23 \r\r>");
+        QCOMPARE(rig.device.takeWrites(), QByteArrayList{"01 0C\r"});
+        QCOMPARE(rig.trip.calls, QStringList{});
+        QCOMPARE(rig.display.text(DisplayId::Pressure), QStringLiteral("35"));
+        // The engine speed is missing: the pass goes on, its counter too.
+        const int counter = rig.poller.pollCounter();
+        rig.answer("01 0C\rNO DATA\r\r>");
+        QCOMPARE(rig.device.takeWrites(), QByteArrayList{"at rv\r"});
+        QCOMPARE(rig.poller.pollCounter(), counter + 1);
+        QCOMPARE(rig.poller.readings().engineSpeed, 1726.0);
+        rig.answer("at rv\r12.6V\r\r>");
+        rig.answer("01 0D\r41 0D 32 \r\r>");
+        rig.answer("01 0B\rNO DATA\r\r>");
+        QCOMPARE(rig.trip.calls.size(), 2);
+        QVERIFY(rig.trip.calls.at(0).startsWith(QStringLiteral("processSpeedSample")));
+        QCOMPARE(rig.trip.calls.at(1), QStringLiteral("updateFuelModel"));
+        QCOMPARE(rig.connection.linkState(), LinkState::Polling);
+        QCOMPARE(rig.connection.quality().figures(rig.clock.tickMs()).errorAnswers, quint64(0));
+        QCOMPARE(rig.poller.missingReadings(), quint64(3));
+
+        // The engine is switched off: every request NO DATA. The voltage still answers and
+        // does not break the run; the fifth NO DATA in a row ends the trip.
+        rig.trip.calls.clear();
+        QByteArray request = rig.device.writes.last();
+        int noData = 1; // the manifold pressure's, just before
+        while (rig.connection.linkState() == LinkState::Polling) {
+            request = rig.device.writes.last();
+            if (request == "at rv\r") {
+                rig.answer("at rv\r12.4V\r\r>");
+            } else {
+                ++noData;
+                rig.answer(request.chopped(1) + "\rNO DATA\r\r>");
+            }
+            QVERIFY(noData <= PidPoller::kNoDataLimit);
+        }
+        QCOMPARE(noData, PidPoller::kNoDataLimit);
+        QCOMPARE(rig.connection.linkState(), LinkState::Reconnect);
+        QCOMPARE(rig.trip.calls, (QStringList{"pollingStopped", "endTrip"}));
+        QVERIFY(rig.errors.condition(AdapterConnection::kAnswerCondition)
+                    .contains(QStringLiteral("NO DATA")));
+    }
+
+    void anAnswerIsReadWhateverItsBlanksHeadersAndOtherUnits_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<double>("rpm"); // 0: missing, the reading keeps its value
+        const double rpm = 0x0B6C / 4.0;
+        QTest::newRow("blanks") << QByteArray("41 0C 0B 6C") << rpm;
+        QTest::newRow("no blanks") << QByteArray("410C0B6C") << rpm;
+        QTest::newRow("small letters") << QByteArray("41 0c 0b 6c") << rpm;
+        QTest::newRow("echo run into the reply") << QByteArray("01 0C41 0C 0B 6C") << rpm;
+        QTest::newRow("CAN 11-bit header and padding")
+            << QByteArray("7E8 04 41 0C 0B 6C 00 00 00") << rpm;
+        QTest::newRow("CAN 11-bit header, no blanks") << QByteArray("7E804410C0B6C000000") << rpm;
+        QTest::newRow("gearbox first, the engine preferred")
+            << QByteArray("7E9 04 41 0C 00 00 00 00 00\r7E8 04 41 0C 0B 6C 00 00 00") << rpm;
+        QTest::newRow("CAN 29-bit, the engine preferred")
+            << QByteArray("18 DA F1 18 04 41 0C 00 00 AA AA AA\r18 DA F1 10 04 41 0C 0B 6C AA "
+                          "AA AA")
+            << rpm;
+        QTest::newRow("CAN 29-bit, no blanks") << QByteArray("18DAF11004410C0B6CAAAAAA") << rpm;
+        QTest::newRow("J1850 VPW header and checksum")
+            << QByteArray("48 6B 10 41 0C 0B 6C 2E") << rpm;
+        QTest::newRow("J1850 PWM header") << QByteArray("41 6B 10 41 0C 0B 6C 2E") << rpm;
+        QTest::newRow("KWP header") << QByteArray("84 F1 10 41 0C 0B 6C 2F") << rpm;
+        QTest::newRow("two units without headers: the first")
+            << QByteArray("41 0C 0B 6C\r41 0C 00 00") << rpm;
+        QTest::newRow("searching first") << QByteArray("SEARCHING...\r41 0C 0B 6C") << rpm;
+        QTest::newRow("bus init first") << QByteArray("BUS INIT: ...OK\r41 0C 0B 6C") << rpm;
+        QTest::newRow("a refusal beside the reply") << QByteArray("7F 01 12\r41 0C 0B 6C") << rpm;
+        QTest::newRow("an incomplete byte is missing, the next line not read")
+            << QByteArray("41 0C 000\r7F 01 12") << 0.0;
+        QTest::newRow("one byte short is missing") << QByteArray("41 0C 0B") << 0.0;
+        QTest::newRow("line noise glued to the reply is missing")
+            << QByteArray("\x85Q41 0C 0B 6C") << 0.0;
+        QTest::newRow("a refusal alone is missing") << QByteArray("7F 01 12") << 0.0;
+        QTest::newRow("CAN frame shorter than its length is missing")
+            << QByteArray("7E8 04 41 0C 0B") << 0.0;
+    }
+    void anAnswerIsReadWhateverItsBlanksHeadersAndOtherUnits()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(double, rpm);
+        Rig rig;
+        QVERIFY(rig.toPolling());
+        rig.answer("01 0F\r41 0F 3C \r\r>");
+        QCOMPARE(rig.device.takeWrites(), QByteArrayList{"01 0C\r"});
+        // With line ends as an adapter sends them, and as a trace keeps them (run together).
+        rig.answer((answer.startsWith("01 0C") ? answer : "01 0C\r" + answer) + "\r\r>");
+        QCOMPARE(rig.poller.readings().engineSpeed, rpm);
+        QCOMPARE(rig.device.takeWrites(), QByteArrayList{"at rv\r"});
+        QCOMPARE(rig.connection.linkState(), LinkState::Polling);
+        QCOMPARE(rig.poller.missingReadings(), quint64(rpm == 0.0 ? 1 : 0));
+    }
+
+    void aSeveralPidAnswerIsReadByTheSameRules_data()
+    {
+        QTest::addColumn<QByteArrayList>("lines");
+        QTest::addColumn<QString>("values");
+        QTest::newRow("headers, padding, the engine first")
+            << QByteArrayList{"7E9 03 41 0D 00 00 00 00 00", "7E8 06 41 0C 0B 6C 0D 32 00"}
+            << QStringLiteral("0C=0B6C 0D=32");
+        QTest::newRow("headers, a first and a consecutive frame")
+            << QByteArrayList{"7E8 10 08 41 0C 0B 6C 0D 32", "7E8 21 0B 23 00 00 00 00 00"}
+            << QStringLiteral("0C=0B6C 0D=32 0B=23");
+        QTest::newRow("no blanks, numbered lines")
+            << QByteArrayList{"008", "0:410C0B6C0D32", "1:0B23555555555555"}
+            << QStringLiteral("0C=0B6C 0D=32 0B=23");
+    }
+    void aSeveralPidAnswerIsReadByTheSameRules()
+    {
+        QFETCH(QByteArrayList, lines);
+        QFETCH(QString, values);
+        const QList<quint8> asked{0x0C, 0x0D, 0x0B};
+        const ObdAnswer answer = ObdAnswer::read(lines, "01 0C 0D 0B", asked);
+        QStringList got;
+        for (quint8 pid : asked) {
+            if (const auto v = answer.value(pid))
+                got << QStringLiteral("%1=%2")
+                           .arg(pid, 2, 16, QLatin1Char('0'))
+                           .arg(*v, 2 * ObdAnswer::dataBytes(pid), 16, QLatin1Char('0'))
+                           .toUpper();
+        }
+        QCOMPARE(got.join(QLatin1Char(' ')), values);
+    }
+
+    void theProbeIsRecognisedWhateverItsForm_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("blanks") << QByteArray("41 00 BE 3F A8 13");
+        QTest::newRow("no blanks, two units") << QByteArray("4100BE3FA813\r41009818 0013");
+        QTest::newRow("CAN header") << QByteArray("SEARCHING...\r7E8 06 41 00 BE 3F A8 13 00");
+        QTest::newRow("CAN header, no blanks") << QByteArray("7E8064100BE3FA81300");
+        QTest::newRow("small letters") << QByteArray("41 00 be 3f a8 13");
+    }
+    void theProbeIsRecognisedWhateverItsForm()
+    {
+        QFETCH(QByteArray, answer);
+        Rig rig;
+        rig.openAtStartup();
+        rig.answer("atz\r\rELM327 v2.1\r\r>");
+        rig.connection.TimerIniTimer();
+        rig.answer("AT DP\rAUTO\r\r>");
+        rig.connection.TimerIniTimer();
+        rig.device.writes.clear();
+        rig.answer("01 00 1\r" + answer + "\r\r>");
+        QCOMPARE(rig.connection.linkState(), LinkState::Polling);
+        QCOMPARE(rig.device.writes, QByteArrayList{"01 0F\r"});
+    }
+
+    void anAnswerThatIsNotUnderstoodStartsTheLinkAgainAndSaysWhy_data()
+    {
+        QTest::addColumn<LinkState>("state");
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("a question mark to the probe")
+            << LinkState::WaitEcu << QByteArray("01 00 1") << QByteArray("01 00 1\r?\r\r>");
+        QTest::newRow("a bare question mark to the probe")
+            << LinkState::WaitEcu << QByteArray("01 00 1") << QByteArray("?\r\r>");
+        QTest::newRow("no banner after the reset")
+            << LinkState::WaitAdapter << QByteArray("atz") << QByteArray("atz\r?\r\r>");
+        QTest::newRow("busy bus while polling")
+            << LinkState::Polling << QByteArray("01 0C") << QByteArray("01 0C\rBUS BUSY\r\r>");
+        QTest::newRow("a reading for no PID of the cycle")
+            << LinkState::Polling << QByteArray("01 0C") << QByteArray("01 0C\r41 2F 80\r\r>");
+    }
+    void anAnswerThatIsNotUnderstoodStartsTheLinkAgainAndSaysWhy()
+    {
+        QFETCH(LinkState, state);
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, answer);
+        Rig rig;
+        rig.enableTrace();
+        QVERIFY(rig.toPolling());
+        rig.connection.setLinkState(state);
+        rig.link.sendText(request + '\r');
+        rig.answer(answer);
+        QCOMPARE(rig.connection.linkState(), LinkState::Reconnect);
+        QCOMPARE(rig.connection.timerIni().isActive(), true);
+        const QString condition = rig.errors.condition(AdapterConnection::kAnswerCondition);
+        QVERIFY2(
+            condition.contains(QLatin1Char('"') + QString::fromLatin1(request) + QLatin1Char('"')),
+            qPrintable(condition));
+        QVERIFY(rig.traceTexts().last().contains(request));
+
+        // Polling back: the condition is over.
+        rig.settings.setPauseMs(0);
+        rig.connection.TimerIniTimer();
+        rig.answer("atz\r\rELM327 v1.5\r\r>");
+        rig.connection.TimerIniTimer();
+        rig.answer("AT DP\rAUTO\r\r>");
+        rig.connection.TimerIniTimer();
+        rig.answer("01 00 1\r41 00 BE 3F A8 13 \r\r>");
+        QCOMPARE(rig.connection.linkState(), LinkState::Polling);
+        QCOMPARE(rig.errors.isRaised(AdapterConnection::kAnswerCondition), false);
+    }
+
+    void aLonePromptIsFramingNoise()
+    {
+        Rig rig;
+        QVERIFY(rig.toPolling());
+        rig.answer(QByteArray("\0>", 2));
+        rig.answer(">");
+        QCOMPARE(rig.connection.linkState(), LinkState::Polling);
+        QCOMPARE(rig.device.writes, QByteArrayList{});
+        rig.answer("01 0F\r41 0F 3C \r\r>");
+        QCOMPARE(rig.device.writes, QByteArrayList{"01 0C\r"});
+    }
+
+    void onlyThePidsTheCarReportsAreAsked_data()
+    {
+        QTest::addColumn<QByteArray>("bitmap");
+        QTest::addColumn<bool>("map");
+        QTest::addColumn<QByteArrayList>("requests"); // after the first "0F", two passes
+        QTest::addColumn<QStringList>("unsupported");
+        QTest::addColumn<QString>("message"); // a part of the lasting message, or empty
+        const QByteArrayList full{"01 0C\r", "at rv\r", "01 0D\r", "01 0B\r",
+                                  "01 0C\r", "at rv\r", "01 0D\r", "01 0B\r"};
+        QTest::newRow("all reported: the cycle as ever")
+            << QByteArray("BE 3F A8 13") << true << full << QStringList{} << QString();
+        QTest::newRow("no manifold pressure, MAP chosen")
+            << QByteArray("BE 1F A8 13") << true
+            << QByteArrayList{"01 0C\r", "at rv\r", "01 0D\r", "01 0C\r",
+                              "at rv\r", "01 0D\r", "01 0C\r", "at rv\r"}
+            << QStringList{"Pressure"} << QStringLiteral("choose the MAF method");
+        QTest::newRow("no air flow, MAF chosen")
+            << QByteArray("BE 3E A8 13") << false
+            << QByteArrayList{"01 0C\r", "at rv\r", "01 0D\r", "01 0C\r",
+                              "at rv\r", "01 0D\r", "01 0C\r", "at rv\r"}
+            << QStringList{} << QStringLiteral("choose the MAP method");
+        QTest::newRow("no speed, no temperatures")
+            << QByteArray("00 30 00 00") << true
+            << QByteArrayList{"01 0C\r", "at rv\r", "01 0B\r", "01 0C\r",
+                              "at rv\r", "01 0B\r", "01 0C\r", "at rv\r"}
+            << QStringList{"LabelSpeed", "airTemp", "LabelTempEng"} << QString();
+    }
+    void onlyThePidsTheCarReportsAreAsked()
+    {
+        QFETCH(QByteArray, bitmap);
+        QFETCH(bool, map);
+        QFETCH(QByteArrayList, requests);
+        QFETCH(QStringList, unsupported);
+        QFETCH(QString, message);
+        Rig rig;
+        rig.settings.setMapMaf(map ? SettingsState::kMap : SettingsState::kMaf);
+        rig.openAtStartup();
+        rig.answer("atz\r\rELM327 v1.5\r\r>");
+        rig.connection.TimerIniTimer();
+        rig.answer("AT DP\rAUTO\r\r>");
+        rig.connection.TimerIniTimer();
+        rig.device.writes.clear();
+        rig.answer("01 00 1\r41 00 " + bitmap + " \r\r>");
+        QCOMPARE(rig.connection.linkState(), LinkState::Polling);
+        // The first request: the intake air, or the first pass when the car lacks it.
+        QByteArrayList sent = rig.device.takeWrites();
+        if (sent == QByteArrayList{"01 0F\r"}) {
+            rig.answer(adapterAnswer(sent.first()));
+            sent = rig.device.takeWrites();
+        }
+        while (!sent.isEmpty() && sent.size() < requests.size()) {
+            rig.answer(adapterAnswer(sent.last()));
+            sent += rig.device.takeWrites();
+        }
+        QCOMPARE(sent.mid(0, requests.size()), requests);
+        for (const QString& item : unsupported)
+            QCOMPARE(rig.display.text(displayId(item)), QStringLiteral("--"));
+        const QString condition = rig.errors.condition(AdapterConnection::kSensorCondition);
+        if (message.isEmpty())
+            QCOMPARE(rig.errors.isRaised(AdapterConnection::kSensorCondition), false);
+        else
+            QVERIFY2(condition.contains(message), qPrintable(condition));
+    }
+
+    // Adapter output recorded from real cars and adapters (tests/data/adapter_sessions: each
+    // file names its source), through the link as the adapter sent it.
+    void recordedAdapterSessionsRunThroughTheLink_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QDir dir(QFINDTESTDATA("data/adapter_sessions"));
+        const QStringList files = dir.entryList({QStringLiteral("*.txt")}, QDir::Files);
+        QVERIFY(files.size() >= 8);
+        for (const QString& file : files)
+            QTest::newRow(qPrintable(file)) << dir.filePath(file);
+    }
+    void recordedAdapterSessionsRunThroughTheLink()
+    {
+        QFETCH(QString, path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QMap<QByteArray, QByteArray> values;
+        QList<QPair<QByteArray, QByteArray>> answers;      // PID, answer
+        QList<QPair<QByteArray, QByteArray>> expectations; // PID, value or "missing"
+        bool source = false;
+        for (QByteArray line : file.readAll().split('\n')) {
+            source = source || line.startsWith("# source: ");
+            if (line.startsWith('#') || !line.contains(": "))
+                continue;
+            const QByteArray key = line.left(line.indexOf(": "));
+            const QByteArray value = line.mid(key.size() + 2).replace('|', '\r');
+            if (key.size() == 2)
+                answers << qMakePair(key, value);
+            else if (key.startsWith("expect ") && key.size() == 9)
+                expectations << qMakePair(key.mid(7), value);
+            else
+                values.insert(key, value);
+        }
+        QVERIFY(source);
+
+        Rig rig;
+        rig.settings.setMapMaf(values.value("method") == "MAF" ? SettingsState::kMaf
+                                                               : SettingsState::kMap);
+        rig.openAtStartup();
+        rig.answer("atz\r\r" + values.value("banner") + "\r\r>");
+        rig.connection.TimerIniTimer();
+        rig.answer("AT DP\rAUTO\r\r>");
+        rig.connection.TimerIniTimer();
+        QCOMPARE(rig.device.writes.last(), QByteArray("01 00 1\r"));
+        rig.answer("01 00 1\r" + values.value("probe") + "\r\r>");
+        const bool polling = values.value("expect") == "polling";
+        QCOMPARE(rig.connection.linkState(), polling ? LinkState::Polling : LinkState::Reconnect);
+        if (values.contains("expect message")) {
+            QStringList all = rig.errors.conditions();
+            QVERIFY2(all.join(QLatin1Char('\n'))
+                         .contains(QString::fromLatin1(values.value("expect message"))),
+                     qPrintable(all.join(QLatin1Char('\n'))));
+        }
+        if (!polling)
+            return;
+
+        // The cycle runs on the simulated car; each recorded answer answers its PID's next
+        // request.
+        for (const auto& [pid, answer] : answers) {
+            for (int i = 0; i < 200 && !rig.device.writes.last().startsWith("01 " + pid); ++i) {
+                const QByteArray out = rig.device.writes.last();
+                rig.answer(out == "at rv\r" && values.contains("voltage")
+                               ? "at rv\r" + values.value("voltage") + "\r\r>"
+                               : adapterAnswer(out));
+            }
+            QVERIFY(rig.device.writes.last().startsWith("01 " + pid));
+            const LiveReadings before = rig.poller.readings();
+            const quint64 missing = rig.poller.missingReadings();
+            rig.answer("01 " + pid + "\r" + answer + "\r\r>");
+            QCOMPARE(rig.connection.linkState(), LinkState::Polling);
+            for (const auto& [expectedPid, expected] : expectations) {
+                if (expectedPid != pid)
+                    continue;
+                if (expected == "missing") {
+                    QCOMPARE(rig.poller.missingReadings(), missing + 1);
+                    QCOMPARE(rig.poller.readings().engineSpeed, before.engineSpeed);
+                } else if (pid == "0C") {
+                    QCOMPARE(rig.poller.readings().engineSpeed, expected.toDouble());
+                } else if (pid == "10") {
+                    QCOMPARE(rig.poller.readings().airFlow, expected.toDouble());
+                }
+            }
+        }
+        QCOMPARE(rig.connection.quality().figures(rig.clock.tickMs()).errorAnswers, quint64(0));
+    }
+
     // ---- Polling --------------------------------------------------------------------------
 
     void eachAnswerIsDecodedShownAndFollowedByItsRequest_data()
@@ -961,15 +1360,18 @@ private Q_SLOTS:
         row("engine speed FF FF") << none << QByteArray("01 0C41 0C FF FF ")
                                   << QStringList{"LabelRPM=16384"} << none
                                   << QStringList{"engineSpeed=16383.75"} << QByteArray("at rv\r");
-        row("engine speed without data bytes")
-            << none << QByteArray("01 0C41 0C ") << QStringList{"LabelRPM=0"} << none
+        row("engine speed without data bytes is missing")
+            << none << QByteArray("01 0C41 0C ") << QStringList{"LabelRPM=LabelRPM"} << none
             << QStringList{"engineSpeed=0"} << QByteArray("at rv\r");
+        row("engine speed with an incomplete byte is missing")
+            << none << QByteArray("01 0C41 0C 000\r7F 01 12 ") << QStringList{"LabelRPM=LabelRPM"}
+            << none << QStringList{"engineSpeed=0"} << QByteArray("at rv\r");
         row("engine speed from two control units")
             << none << QByteArray("01 0C41 0C 1A F8 41 0C 00 00 ") << QStringList{"LabelRPM=1726"}
             << none << QStringList{"engineSpeed=1726"} << QByteArray("at rv\r");
-        row("air flow bytes 41 0C are taken for engine speed")
-            << none << QByteArray("01 1041 10 41 0C ") << QStringList{"LabelRPM=4163"} << none
-            << QStringList{"engineSpeed=4163", "airFlow=0"} << QByteArray("at rv\r");
+        row("air flow bytes 41 0C are air flow")
+            << none << QByteArray("01 1041 10 41 0C ") << QStringList{"LabelRPM=LabelRPM"} << none
+            << QStringList{"engineSpeed=0", "airFlow=166.52"} << QByteArray("01 0C\r");
 
         row("vehicle speed") << none << QByteArray("01 0D41 0D 32 ") << QStringList{"LabelSpeed=50"}
                              << none << QStringList{"vehicleSpeed=50"} << QByteArray("01 0B\r");
@@ -993,9 +1395,9 @@ private Q_SLOTS:
         row("vehicle speed from two control units")
             << none << QByteArray("01 0D41 0D 32 41 0D 00 ") << QStringList{"LabelSpeed=50"} << none
             << QStringList{"vehicleSpeed=50"} << QByteArray("01 0B\r");
-        row("vehicle speed, a non-hex digit counts 0")
-            << none << QByteArray("01 0D41 0D 3G ") << QStringList{"LabelSpeed=48"} << none
-            << QStringList{"vehicleSpeed=48"} << QByteArray("01 0B\r");
+        row("vehicle speed with a non-hex digit is missing")
+            << none << QByteArray("01 0D41 0D 3G ") << QStringList{"LabelSpeed=0"} << none
+            << QStringList{"vehicleSpeed=0"} << QByteArray("01 0B\r");
 
         row("manifold pressure") << none << QByteArray("01 0B41 0B 23 ")
                                  << QStringList{"Pressure=35"} << QStringList{"GaugePressure=35"}
@@ -1038,9 +1440,9 @@ private Q_SLOTS:
         row("intake air 7F") << none << QByteArray("01 0F41 0F 7F ") << QStringList{"airTemp=87"}
                              << QStringList{"ThermometerAirTemp=87"}
                              << QStringList{"intakeAirTemperature=87"} << QByteArray("01 0C\r");
-        row("intake air without data bytes")
-            << none << QByteArray("01 0F41 0F ") << QStringList{"airTemp=-40"}
-            << QStringList{"ThermometerAirTemp=0"} << QStringList{"intakeAirTemperature=-40"}
+        row("intake air without data bytes is missing")
+            << none << QByteArray("01 0F41 0F ") << QStringList{"airTemp=0"}
+            << QStringList{"ThermometerAirTemp=0"} << QStringList{"intakeAirTemperature=0"}
             << QByteArray("01 0C\r");
         row("coolant") << none << QByteArray("01 0541 05 7B ")
                        << QStringList{"LabelTempEng=83", "LabelTempEng1=83"}
@@ -1055,10 +1457,6 @@ private Q_SLOTS:
             << QByteArray("21 0D 1\r");
         row("unreadable voltage") << none << QByteArray("at rv?") << QStringList{"LabelNapr=?"}
                                   << QStringList{"GaugeNapr=13.1"} << none << QByteArray("01 0D\r");
-
-        row("adapter text after the echo stops the cycle")
-            << none << QByteArray("01 0DBUS BUSY") << QStringList{"LabelSpeed=0", "LabelNapr=0.0"}
-            << none << QStringList{"vehicleSpeed=0"} << QByteArray();
     }
     void eachAnswerIsDecodedShownAndFollowedByItsRequest()
     {

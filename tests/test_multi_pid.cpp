@@ -2,8 +2,8 @@
 // to one PID a request over a fake device, and a pass asked at once against the same pass
 // asked PID by PID, with the simulator's answers.
 #include "ElmInterpreter.h"
-#include "link/MultiPidAnswer.h"
 #include "link/MultiPidCycle.h"
+#include "link/ObdAnswer.h"
 #include "link/TroubleCodeReader.h"
 #include "support/LinkRig.h"
 
@@ -20,14 +20,14 @@ QList<quint8> pidsOf(const QByteArray& hex)
 }
 
 // "0C=1AF8 0D=32" for the PIDs the answer carried, in the order asked.
-QString valuesText(const MultiPidAnswer& answer, const QList<quint8>& pids)
+QString valuesText(const ObdAnswer& answer, const QList<quint8>& pids)
 {
     QStringList out;
     for (quint8 pid : pids) {
         if (const auto v = answer.value(pid))
             out << QStringLiteral("%1=%2")
                        .arg(pid, 2, 16, QLatin1Char('0'))
-                       .arg(*v, 2 * MultiPidAnswer::dataBytes(pid), 16, QLatin1Char('0'))
+                       .arg(*v, 2 * ObdAnswer::dataBytes(pid), 16, QLatin1Char('0'))
                        .toUpper();
     }
     return out.join(QLatin1Char(' '));
@@ -182,7 +182,7 @@ private Q_SLOTS:
         QFETCH(QString, values);
         const QList<quint8> asked = pidsOf(pids);
         const QByteArray echo = MultiPidCycle::request(asked).chopped(1);
-        const MultiPidAnswer answer = MultiPidAnswer::read(lines, echo, asked);
+        const ObdAnswer answer = ObdAnswer::read(lines, echo, asked);
         // In the order asked, whatever the order of the replies.
         QStringList expected = values.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         std::sort(expected.begin(), expected.end());
@@ -212,13 +212,12 @@ private Q_SLOTS:
         const ElmInterpreter::Reply reply = elm.handle(request.toStdString(), r);
         AnswerFraming framing;
         QVERIFY(framing.receive(QByteArray::fromStdString(reply.echo + reply.answer)));
-        const MultiPidAnswer answer =
-            MultiPidAnswer::read(framing.lastAnswerLines(), request, asked);
+        const ObdAnswer answer = ObdAnswer::read(framing.lastAnswerLines(), request, asked);
         QCOMPARE(answer.size(), asked.size());
         QCOMPARE(answer.value(0x0C).value_or(0), quint32(r.rpm * 4));
         QCOMPARE(answer.value(0x0D).value_or(0), quint32(r.speedKmh));
         // The same answer as a trace keeps it, its line ends dropped.
-        const MultiPidAnswer traced = MultiPidAnswer::read({framing.lastAnswer()}, request, asked);
+        const ObdAnswer traced = ObdAnswer::read({framing.lastAnswer()}, request, asked);
         QCOMPARE(valuesText(traced, asked), valuesText(answer, asked));
     }
 

@@ -11,6 +11,10 @@
         <source>Serial port %1 stopped working (%2); it is opened again as soon as it is back.</source>
         <translation>Serial port %1 stopped working (%2); it is opened again as soon as it is back.</translation>
     </message>
+    <message>
+        <source>The adapter answered &quot;%1&quot; to &quot;%2&quot;; the connection starts again.</source>
+        <translation>The adapter answered &quot;%1&quot; to &quot;%2&quot;; the connection starts again.</translation>
+    </message>
 </context>
 <context>
     <name>ConsumptionChartWindow</name>
@@ -652,6 +656,25 @@
     <message>
         <source>not a file</source>
         <translation>not a file</translation>
+    </message>
+</context>
+<context>
+    <name>PidPoller</name>
+    <message>
+        <source>The car does not report the manifold pressure (PID 0B) that the MAP method needs; the fuel is not counted.</source>
+        <translation>The car does not report the manifold pressure (PID 0B) that the MAP method needs; the fuel is not counted.</translation>
+    </message>
+    <message>
+        <source>The car does not report the air flow (PID 10) that the MAF method needs; the fuel is not counted.</source>
+        <translation>The car does not report the air flow (PID 10) that the MAF method needs; the fuel is not counted.</translation>
+    </message>
+    <message>
+        <source>It reports the air flow: choose the MAF method on the settings page.</source>
+        <translation>It reports the air flow: choose the MAF method on the settings page.</translation>
+    </message>
+    <message>
+        <source>It reports the manifold pressure: choose the MAP method on the settings page.</source>
+        <translation>It reports the manifold pressure: choose the MAP method on the settings page.</translation>
     </message>
 </context>
 <context>

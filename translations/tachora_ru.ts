@@ -11,6 +11,10 @@
         <source>Serial port %1 stopped working (%2); it is opened again as soon as it is back.</source>
         <translation>Порт %1 перестал работать (%2); он будет открыт снова, как только вернётся.</translation>
     </message>
+    <message>
+        <source>The adapter answered &quot;%1&quot; to &quot;%2&quot;; the connection starts again.</source>
+        <translation>Адаптер ответил &quot;%1&quot; на &quot;%2&quot;; связь устанавливается заново.</translation>
+    </message>
 </context>
 <context>
     <name>ConsumptionChartWindow</name>
@@ -652,6 +656,25 @@
     <message>
         <source>not a file</source>
         <translation>не файл</translation>
+    </message>
+</context>
+<context>
+    <name>PidPoller</name>
+    <message>
+        <source>The car does not report the manifold pressure (PID 0B) that the MAP method needs; the fuel is not counted.</source>
+        <translation>Автомобиль не сообщает давление во впускном коллекторе (PID 0B), нужное методу MAP; расход топлива не считается.</translation>
+    </message>
+    <message>
+        <source>The car does not report the air flow (PID 10) that the MAF method needs; the fuel is not counted.</source>
+        <translation>Автомобиль не сообщает массовый расход воздуха (PID 10), нужный методу MAF; расход топлива не считается.</translation>
+    </message>
+    <message>
+        <source>It reports the air flow: choose the MAF method on the settings page.</source>
+        <translation>Он сообщает расход воздуха: выберите метод MAF на странице настроек.</translation>
+    </message>
+    <message>
+        <source>It reports the manifold pressure: choose the MAP method on the settings page.</source>
+        <translation>Он сообщает давление в коллекторе: выберите метод MAP на странице настроек.</translation>
     </message>
 </context>
 <context>

@@ -5,12 +5,16 @@
 #include "common/PortSetting.h"
 #include "common/Win1251.h"
 #include "link/AnswerFraming.h"
+#include "link/ObdAnswer.h"
 #include "link/PidPoller.h"
+#include "link/PidTable.h"
 #include "link/SerialLink.h"
 #include "link/TripHooks.h"
 #include "platform/Clock.h"
 #include "platform/TraceLog.h"
 #include "settings/SettingsState.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <exception>
@@ -80,6 +84,7 @@ void AdapterConnection::onTextSent()
 {
     // The watchdog's tick serves the link quality too: no second clock read per exchange.
     armAnswerWatchdog();
+    m_requestOut = true;
     m_quality.requestSent(m_lastActivity.ms());
 }
 
@@ -181,6 +186,7 @@ void AdapterConnection::ApdComPort1TriggerAvail(const QByteArray& bytes)
     m_link.lightLamp(SerialLink::Lamp::Adapter);
     if (!m_framing.receive(bytes))
         return;
+    m_requestOut = false;
     // Counted afresh from every answer too: an answer that no request follows (one the cycle
     // does not recognise) must not leave the link waiting for ever.
     armAnswerWatchdog();
@@ -249,6 +255,10 @@ void AdapterConnection::reopenAfterPause()
 
 void AdapterConnection::setProtocolBlock()
 {
+    // An adapter that takes longer than a tick to answer gets no second command over the
+    // first: their answers would run together. The answer watchdog limits the wait.
+    if (m_requestOut)
+        return;
     const int index = m_settings.comboBoxProtokol();
     if (index == 0) {
         m_link.sendText(QByteArrayLiteral("AT DP\r"));
@@ -285,27 +295,21 @@ void AdapterConnection::AnswerDispatcher()
         return;
     }
     QByteArray& answer = m_framing.lastAnswer();
+    // A lone prompt (after noise, or a NUL the framing dropped) answers nothing.
+    if (answer.trimmed().isEmpty())
+        return;
+    const bool polling = m_state == LinkState::Polling;
     // NO DATA or an error word to the protocol question or to a request for several PIDs says
     // the car or the adapter does not take them: the cycle goes on with one PID a request and
     // the trip runs on. Only the adapter's own failures stay error answers.
-    if (m_state == LinkState::Polling && m_poller.awaitsMultiPidAnswer() &&
-        !adapterFailed(answer)) {
+    if (polling && m_poller.awaitsMultiPidAnswer() && !adapterFailed(answer)) {
         m_poller.handleMultiPidAnswer(m_framing.lastAnswerLines(), answer);
         answer.clear();
         return;
     }
-    if (answer.contains("RESET")) {
-        m_quality.errorAnswer();
-        handleErrorAnswer(false);
-    } else if (answer.contains("UNABLE TO CONNECT")) {
-        m_quality.errorAnswer();
-        handleErrorAnswer(true);
-    } else if (answer.contains("NO DATA")) {
-        m_quality.errorAnswer();
-        handleErrorAnswer(false);
-    } else if (answer.contains("STOP") || answer.contains("ERROR")) {
-        m_quality.errorAnswer();
-        handleErrorAnswer(false);
+    // While polling, NO DATA is the ECU's "nothing for this request": the cycle decides.
+    if (errorWord(answer, !polling)) {
+        answerEndsConnection(answer);
     } else if (m_state == LinkState::WaitAdapter && answer.contains("ELM")) {
         m_state = LinkState::SetProtocol;
         m_initLineIndex = 0;
@@ -316,14 +320,72 @@ void AdapterConnection::AnswerDispatcher()
         m_state = LinkState::WaitEcu;
         answer.clear();
     } else if ((m_state == LinkState::SetProtocol || m_state == LinkState::WaitEcu) &&
-               (answer.contains("41 00") || answer.contains("7F ") ||
-                (answer.contains("BUS INIT:") && answer.contains("OK")))) {
+               probeAnswered(answer)) {
         startPolling();
-    } else if (m_state == LinkState::Polling) {
-        m_poller.handlePolling(answer);
+    } else if (polling) {
+        switch (m_poller.handlePolling(answer, m_framing.lastAnswerLines())) {
+        case PidPoller::Outcome::Handled:
+            break;
+        case PidPoller::Outcome::NotUnderstood:
+        case PidPoller::Outcome::EcuGone:
+            answerEndsConnection(answer);
+            break;
+        }
+    } else if (notUnderstood(answer)) {
+        answerEndsConnection(answer);
     } else {
         m_poller.handleOutsidePolling(answer);
     }
+}
+
+bool AdapterConnection::errorWord(const QByteArray& answer, bool noData)
+{
+    static const QRegularExpression kErrorCode(QStringLiteral("ERR[0-9A-F]{2}"));
+    return answer.contains("RESET") || answer.contains("UNABLE TO CONNECT") ||
+           (noData && answer.contains("NO DATA")) || answer.contains("STOP") ||
+           answer.contains("ERROR") || answer.contains("BUFFER FULL") ||
+           kErrorCode.match(QLatin1StringView(answer)).hasMatch();
+}
+
+bool AdapterConnection::probeAnswered(const QByteArray& answer) const
+{
+    if (answer.contains("41 00") || answer.contains("7F ") ||
+        (answer.contains("BUS INIT:") && answer.contains("OK")))
+        return true;
+    // Without blanks, with headers, in small letters.
+    return ObdAnswer::read(m_framing.lastAnswerLines(), m_link.lastText().trimmed(),
+                           {PidTable::kSupportedPids})
+        .carries(PidTable::kSupportedPids);
+}
+
+bool AdapterConnection::notUnderstood(const QByteArray& answer) const
+{
+    // Only the answer to the request the state waits for: an answer left over from an
+    // earlier request (another echo, none at all) is passed over and the wait goes on.
+    const QByteArray request = m_link.lastText().trimmed().toLower();
+    const bool probe = m_state == LinkState::WaitEcu && request == "01 00 1";
+    const bool reset = m_state == LinkState::WaitAdapter && request == "atz";
+    if (!probe && !reset)
+        return false;
+    return answer.toLower().contains(request) || answer.trimmed() == "?";
+}
+
+void AdapterConnection::answerEndsConnection(const QByteArray& answer)
+{
+    const QByteArray request = m_link.lastText().trimmed();
+    QByteArray shown = answer.startsWith(request) ? answer.mid(request.size()) : answer;
+    shown = shown.simplified();
+    if (shown.size() > 60)
+        shown = shown.left(57) + "...";
+    m_errors.raise(kAnswerCondition,
+                   tr("The adapter answered \"%1\" to \"%2\"; the connection starts again.")
+                       .arg(Win1251::decode(shown), Win1251::decode(request)));
+    if (m_trace.isEnabled())
+        m_trace.writeLine(
+            Win1251::encode(QStringLiteral(":Ответ \"%1\" на \"%2\": связь заново")
+                                .arg(Win1251::decode(shown), Win1251::decode(request))));
+    m_quality.errorAnswer();
+    handleErrorAnswer(answer.contains("UNABLE TO CONNECT"));
 }
 
 bool AdapterConnection::adapterFailed(const QByteArray& answer)
@@ -448,10 +510,35 @@ void AdapterConnection::onDeviceFailed(const QString& reason)
     handleErrorAnswer(false);
 }
 
+void AdapterConnection::readSupportedPids()
+{
+    // The probe's answer (or a custom line's "41 00"): every control unit's bitmap counts, so
+    // a PID is asked when any unit that answers reports it. No bitmap: every PID is asked.
+    const ObdAnswer probe = ObdAnswer::read(
+        m_framing.lastAnswerLines(), m_link.lastText().trimmed(), {PidTable::kSupportedPids});
+    const QList<quint32> maps = probe.values(PidTable::kSupportedPids);
+    std::optional<quint32> bitmap;
+    for (quint32 map : maps)
+        bitmap = bitmap.value_or(0) | map;
+    m_poller.setSupportedPids(bitmap);
+}
+
+void AdapterConnection::pollingReady()
+{
+    m_poller.showUnsupported();
+    if (m_errors.isRaised(kAnswerCondition))
+        m_errors.clear(kAnswerCondition);
+    if (const QString missing = m_poller.missingSensorText(); !missing.isEmpty())
+        m_errors.raise(kSensorCondition, missing);
+    else if (m_errors.isRaised(kSensorCondition))
+        m_errors.clear(kSensorCondition);
+}
+
 void AdapterConnection::startPolling()
 {
     Q_EMIT pollingStarted();
     m_state = LinkState::Polling;
+    readSupportedPids();
     m_poller.beginCycle(m_multiPidOnCan);
     m_framing.lastAnswer().clear();
     const bool continues = m_continueTrip && m_trip.tripActive() &&
@@ -459,10 +546,12 @@ void AdapterConnection::startPolling()
     if (continues) {
         m_continueTrip = false;
         m_trip.continueTrip();
+        pollingReady();
         return;
     }
     // A stall that lasted too long: the trip so far is written before the new one starts.
     if (m_continueTrip)
         endRunningTrip();
     m_trip.startTrip();
+    pollingReady();
 }

@@ -37,6 +37,11 @@ public:
     static constexpr int kQualityShownMs = 1000;
     // The lasting condition that says why the port is not open.
     static constexpr const char* kPortCondition = "serial-port";
+    // The lasting condition that says what the adapter answered to which request, when that
+    // answer sent the link back to the start; cleared when polling begins.
+    static constexpr const char* kAnswerCondition = "adapter-answer";
+    // The lasting condition that says the car lacks the chosen fuel method's sensor.
+    static constexpr const char* kSensorCondition = "fuel-sensor";
 
     AdapterConnection(SerialLink& link, AnswerFraming& framing, PidPoller& poller, TripHooks& trip,
                       SettingsState& settings, DisplayState& display, TraceLog& trace,
@@ -134,6 +139,19 @@ private:
     void armAnswerWatchdog();
     int answerTimeoutMs() const;
     static bool adapterFailed(const QByteArray& answer);
+    // An error word of the adapter's: RESET, UNABLE TO CONNECT, STOP(PED), any ERROR,
+    // BUFFER FULL, ERRnn, and NO DATA when noData.
+    static bool errorWord(const QByteArray& answer, bool noData);
+    // The answer moved nothing on and holds the echo of the request that waits for it (or is
+    // a bare "?"): the adapter did not understand, or is not understood.
+    bool notUnderstood(const QByteArray& answer) const;
+    // The ECU probe's answer, in any of the forms an adapter gives it.
+    bool probeAnswered(const QByteArray& answer) const;
+    // Tells the user and the trace what the adapter answered to which request, then sends
+    // the link back to the start.
+    void answerEndsConnection(const QByteArray& answer);
+    void readSupportedPids();
+    void pollingReady();
     void runHandler(const std::function<void()>& body);
     void showQuality();
 
@@ -157,6 +175,8 @@ private:
     Tick m_stallTick;
     Tick m_lastActivity;
     bool m_watching = false;
+    // A request is out and its answer has not come: no tick sends over it.
+    bool m_requestOut = false;
     AnswerTimeouts m_timeouts;
     int m_initLineIndex = 0;
     LinkQuality m_quality;

@@ -2,8 +2,7 @@
 
 #include "common/NumberFormat.h"
 #include "common/Win1251.h"
-#include "link/HexText.h"
-#include "link/MultiPidAnswer.h"
+#include "link/ObdAnswer.h"
 #include "link/SerialLink.h"
 #include "link/TripHooks.h"
 #include "platform/Clock.h"
@@ -17,8 +16,6 @@
 
 namespace {
 
-constexpr int kPollPeriod = 31;
-
 qint32 wrapSub(qint32 value, qint32 sub)
 {
     return static_cast<qint32>(static_cast<quint32>(value) - static_cast<quint32>(sub));
@@ -31,37 +28,6 @@ PidPoller::PidPoller(SerialLink& link, LiveReadings& readings, TripHooks& trip,
     : QObject(parent), m_link(link), m_readings(readings), m_trip(trip), m_settings(settings),
       m_readouts(display), m_clock(clock)
 {
-}
-
-PidPoller::Reading PidPoller::recognise(const QByteArray& a)
-{
-    if (a.contains("41 0C") || a.contains("61 0C"))
-        return Reading::EngineSpeed;
-    if (a.contains("41 0D") || a.contains("61 0D"))
-        return Reading::VehicleSpeed;
-    if (a.contains("41 0B") || a.contains("61 0B"))
-        return Reading::ManifoldPressure;
-    if (a.contains("41 10") || a.contains("61 10"))
-        return Reading::AirFlow;
-    if (a.contains("41 0F") || a.contains("61 0F"))
-        return Reading::IntakeAir;
-    if (a.contains("41 05") || a.contains("61 05"))
-        return Reading::Coolant;
-    if (a.contains("at rv"))
-        return Reading::Voltage;
-    return Reading::None;
-}
-
-QByteArray PidPoller::dataDigits(const QByteArray& answer, bool fastPolling, int dataBytes)
-{
-    const QByteArray stripped = HexText::stripSpaces(answer);
-    const int header = fastPolling ? 9 : 8;
-    return stripped.mid(header, 2 * dataBytes);
-}
-
-qint32 PidPoller::dataValue(const QByteArray& answer, int dataBytes) const
-{
-    return HexText::hexToInt(dataDigits(answer, m_settings.fastPulling(), dataBytes));
 }
 
 QByteArray PidPoller::pidRequest(const QByteArray& pid) const
@@ -110,13 +76,74 @@ void PidPoller::dropHeldRequest()
     m_heldRequest.clear();
 }
 
+bool PidPoller::supports(quint8 pid) const
+{
+    if (!m_supported || pid < 0x01 || pid > 0x20)
+        return true;
+    return (*m_supported >> (32 - pid)) & 1u;
+}
+
+void PidPoller::showUnsupported()
+{
+    for (const PidTable::Row& row : PidTable::kRows) {
+        if (supports(row.pid))
+            continue;
+        switch (row.reading) {
+        case PidTable::Reading::EngineSpeed:
+            m_readouts.engineSpeed.showUnsupported();
+            break;
+        case PidTable::Reading::VehicleSpeed:
+            m_readouts.vehicleSpeed.showUnsupported();
+            break;
+        case PidTable::Reading::ManifoldPressure:
+            m_readouts.manifoldPressure.showUnsupported();
+            break;
+        case PidTable::Reading::IntakeAir:
+            m_readouts.intakeTemperature.showUnsupported();
+            break;
+        case PidTable::Reading::Coolant:
+            m_readouts.coolant.showUnsupported();
+            break;
+        case PidTable::Reading::AirFlow:
+            break; // shown by the fuel model
+        }
+    }
+}
+
+QString PidPoller::missingSensorText() const
+{
+    const bool map = mapMethod();
+    const quint8 sensor = map ? 0x0B : 0x10;
+    if (supports(sensor))
+        return {};
+    const quint8 other = map ? 0x10 : 0x0B;
+    const QString text =
+        map ? tr("The car does not report the manifold pressure (PID 0B) that the MAP method "
+                 "needs; the fuel is not counted.")
+            : tr("The car does not report the air flow (PID 10) that the MAF method needs; the "
+                 "fuel is not counted.");
+    if (!supports(other))
+        return text;
+    return text + QLatin1Char(' ') +
+           (map ? tr("It reports the air flow: choose the MAF method on the settings page.")
+                : tr("It reports the manifold pressure: choose the MAP method on the settings "
+                     "page."));
+}
+
+bool PidPoller::mapMethod() const
+{
+    return m_settings.mapMaf() == SettingsState::kMap;
+}
+
 void PidPoller::beginCycle(bool multiPidOnCan)
 {
+    m_noDataRun = 0;
+    m_speedMissing = false;
     m_multi.begin(multiPidOnCan);
     if (m_multi.mode() == MultiPidCycle::Mode::AskingProtocol)
         request(MultiPidCycle::kProtocolRequest, Awaiting::Protocol);
     else
-        sendPid(QByteArrayLiteral("0F"));
+        askInserted(0x0F);
 }
 
 bool PidPoller::multiPidUsable() const
@@ -125,17 +152,78 @@ bool PidPoller::multiPidUsable() const
     return m_multi.multi() && !m_settings.toyota21();
 }
 
+void PidPoller::askPid(quint8 pid)
+{
+    const QByteArray text = pidRequest(PidTable::text(pid));
+    m_pendingPid = pid;
+    m_pendingEcho = text.chopped(1);
+    request(text);
+}
+
 void PidPoller::startPass()
 {
-    if (!multiPidUsable()) {
-        sendPid(QByteArrayLiteral("0C"));
-        return;
+    if (multiPidUsable()) {
+        m_multiPids.clear();
+        for (quint8 pid : MultiPidCycle::passPids(m_pollCounter, mapMethod())) {
+            if (supports(pid))
+                m_multiPids << pid;
+        }
+        if (!m_multiPids.isEmpty()) {
+            const QByteArray text = MultiPidCycle::request(m_multiPids);
+            m_multiEcho = text.left(text.size() - 1);
+            request(text, Awaiting::MultiPid);
+            return;
+        }
+        m_multi.refused();
     }
-    m_multiPids =
-        MultiPidCycle::passPids(m_pollCounter, m_settings.mapMaf() == SettingsState::kMap);
-    const QByteArray text = MultiPidCycle::request(m_multiPids);
-    m_multiEcho = text.left(text.size() - 1);
-    request(text, Awaiting::MultiPid);
+    if (supports(0x0C))
+        askPid(0x0C);
+    else
+        askVoltage();
+}
+
+void PidPoller::askVoltage()
+{
+    // The pass goes on from its engine speed, asked or not.
+    m_pendingPid.reset();
+    m_pendingEcho = QByteArrayLiteral("at rv");
+    request(QByteArrayLiteral("at rv\r"));
+    advancePollCounter();
+}
+
+void PidPoller::askSpeed()
+{
+    if (supports(0x0D))
+        askPid(0x0D);
+    else
+        askFuelSensor();
+}
+
+void PidPoller::askFuelSensor()
+{
+    const quint8 sensor = mapMethod() ? 0x0B : 0x10;
+    if (supports(sensor))
+        askPid(sensor);
+    else
+        askAfterFuelSensor(mapMethod());
+}
+
+void PidPoller::askAfterFuelSensor(bool mapSensor)
+{
+    if (m_pollCounter == 0)
+        askInserted(0x0F);
+    else if (m_pollCounter == PidTable::coolantPass(mapSensor))
+        askInserted(0x05);
+    else
+        startPass();
+}
+
+void PidPoller::askInserted(quint8 pid)
+{
+    if (supports(pid))
+        askPid(pid);
+    else
+        startPass();
 }
 
 void PidPoller::handleMultiPidAnswer(const QByteArrayList& lines, const QByteArray& text)
@@ -150,14 +238,14 @@ void PidPoller::protocolAnswered(const QByteArray& text)
 {
     m_multi.protocolAnswered(text);
     // The cycle begins as ever, on CAN too: the intake air is known before the first pass.
-    sendPid(QByteArrayLiteral("0F"));
+    askInserted(0x0F);
 }
 
 void PidPoller::decodeMultiPid(const QByteArrayList& lines)
 {
     // The speed sample's time is the answer's, as with one PID a request.
     const quint32 sampleTime = m_clock.tickMs();
-    const MultiPidAnswer answer = MultiPidAnswer::read(lines, m_multiEcho, m_multiPids);
+    const ObdAnswer answer = ObdAnswer::read(lines, m_multiEcho, m_multiPids);
     if (answer.isEmpty()) {
         // Refused (NO DATA, an error, nothing readable): one PID a request from here on, this
         // pass again from its start.
@@ -185,10 +273,12 @@ void PidPoller::decodeMultiPid(const QByteArrayList& lines)
         m_readings.airFlow = qint32(*raw) / 100.0;
         fuel = true;
     }
-    if (engineSpeed && m_pollCounter == MultiPidCycle::kVoltagePass)
+    if (engineSpeed && m_pollCounter == MultiPidCycle::kVoltagePass) {
+        m_pendingPid.reset();
         request(QByteArrayLiteral("at rv\r"));
-    else
+    } else {
         startPass();
+    }
     if (fuel)
         m_trip.updateFuelModel();
     if (const auto raw = answer.value(0x0F))
@@ -197,32 +287,91 @@ void PidPoller::decodeMultiPid(const QByteArrayList& lines)
         applyCoolant(qint32(*raw));
 }
 
-void PidPoller::handlePolling(QByteArray& answer)
+PidPoller::Outcome PidPoller::handlePolling(QByteArray& answer, const QByteArrayList& lines)
 {
-    switch (recognise(answer)) {
-    case Reading::EngineSpeed:
-        decodeEngineSpeed(answer);
-        break;
-    case Reading::VehicleSpeed:
-        decodeVehicleSpeed(answer);
-        break;
-    case Reading::ManifoldPressure:
-        decodeManifoldPressure(answer);
-        break;
-    case Reading::AirFlow:
-        decodeAirFlow(answer);
-        break;
-    case Reading::IntakeAir:
-        decodeIntakeAir(answer);
-        break;
-    case Reading::Coolant:
-        decodeCoolant(answer);
-        break;
-    case Reading::Voltage:
+    // Both services' replies are taken whichever is asked, mode 01's first.
+    const QList<quint8> pids = PidTable::pids();
+    ObdAnswer obd = ObdAnswer::read(lines, m_pendingEcho, pids, ObdAnswer::kMode01Reply);
+    if (obd.carried().isEmpty()) {
+        ObdAnswer mode21 = ObdAnswer::read(lines, m_pendingEcho, pids, ObdAnswer::kMode21Reply);
+        if (!mode21.carried().isEmpty())
+            obd = mode21;
+    }
+    if (!obd.carried().isEmpty()) {
+        m_noDataRun = 0;
+        // The PID asked for; a reply for another PID of the table is taken for what it is.
+        const quint8 pid =
+            m_pendingPid && obd.carries(*m_pendingPid) ? *m_pendingPid : obd.carried().front();
+        answer.clear();
+        handleReading(*PidTable::find(pid), obd.value(pid));
+        return Outcome::Handled;
+    }
+    if (answer.contains("at rv")) {
         decodeVoltage(answer, true);
+        return Outcome::Handled;
+    }
+    // Line noise (bytes no adapter writes) that hid the reply damages this reading only.
+    const bool noise = std::any_of(answer.cbegin(), answer.cend(),
+                                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (answer.contains("NO DATA") || obd.negative() || noise) {
+        // The ECU had nothing for this request: the reading keeps its last value, unless it
+        // never answers any more.
+        if (++m_noDataRun >= kNoDataLimit)
+            return Outcome::EcuGone;
+        answer.clear();
+        if (m_pendingPid)
+            handleReading(*PidTable::find(*m_pendingPid), std::nullopt);
+        else
+            askSpeed();
+        return Outcome::Handled;
+    }
+    return Outcome::NotUnderstood;
+}
+
+void PidPoller::handleReading(const PidTable::Row& row, std::optional<quint32> raw)
+{
+    if (!raw)
+        ++m_missing;
+    switch (row.reading) {
+    case PidTable::Reading::EngineSpeed:
+        if (raw)
+            applyEngineSpeed(qint32(*raw));
+        askVoltage();
         break;
-    case Reading::None:
-        // Not recognised: no request follows and the cycle rests.
+    case PidTable::Reading::VehicleSpeed: {
+        const quint32 sampleTime = m_clock.tickMs();
+        m_speedMissing = !raw;
+        if (raw)
+            m_trip.processSpeedSample(sampleTime, applyVehicleSpeed(qint32(*raw)));
+        askFuelSensor();
+        break;
+    }
+    case PidTable::Reading::ManifoldPressure:
+    case PidTable::Reading::AirFlow: {
+        const bool map = row.reading == PidTable::Reading::ManifoldPressure;
+        if (raw && map) {
+            m_readings.manifoldPressure = qint32(*raw);
+            m_readouts.manifoldPressure.show(m_readings.manifoldPressure);
+        } else if (raw) {
+            m_readings.airFlow = qint32(*raw) / 100.0;
+        }
+        askAfterFuelSensor(map);
+        // The next request is on its way; the model computes while the adapter works. It
+        // counts the fuel of the interval since the last speed sample, so a pass without one
+        // leaves its fuel to the next.
+        if (!m_speedMissing)
+            m_trip.updateFuelModel();
+        break;
+    }
+    case PidTable::Reading::IntakeAir:
+        if (raw)
+            applyIntakeAir(qint32(*raw));
+        startPass();
+        break;
+    case PidTable::Reading::Coolant:
+        if (raw)
+            applyCoolant(qint32(*raw));
+        startPass();
         break;
     }
 }
@@ -245,7 +394,7 @@ void PidPoller::applyEngineSpeed(qint32 raw)
 void PidPoller::advancePollCounter()
 {
     ++m_pollCounter;
-    if (m_pollCounter == kPollPeriod)
+    if (m_pollCounter == PidTable::kPollPeriod)
         m_pollCounter = 0;
 }
 
@@ -268,66 +417,6 @@ void PidPoller::applyCoolant(qint32 raw)
     m_readouts.coolant.show(wrapSub(raw, 40));
 }
 
-void PidPoller::decodeEngineSpeed(QByteArray& answer)
-{
-    applyEngineSpeed(dataValue(answer, 2));
-    answer.clear();
-    request(QByteArrayLiteral("at rv\r"));
-    advancePollCounter();
-}
-
-void PidPoller::decodeVehicleSpeed(QByteArray& answer)
-{
-    const quint32 sampleTime = m_clock.tickMs();
-    const int speed = applyVehicleSpeed(dataValue(answer, 1));
-    answer.clear();
-    m_trip.processSpeedSample(sampleTime, speed);
-    sendPid(m_settings.mapMaf() == SettingsState::kMap ? QByteArrayLiteral("0B")
-                                                       : QByteArrayLiteral("10"));
-}
-
-void PidPoller::decodeManifoldPressure(QByteArray& answer)
-{
-    m_readings.manifoldPressure = dataValue(answer, 1);
-    m_readouts.manifoldPressure.show(m_readings.manifoldPressure);
-    answer.clear();
-    if (m_pollCounter == 0)
-        sendPid(QByteArrayLiteral("0F"));
-    else if (m_pollCounter == 15)
-        sendPid(QByteArrayLiteral("05"));
-    else
-        startPass();
-    // The next request is on its way; the model computes while the adapter works.
-    m_trip.updateFuelModel();
-}
-
-void PidPoller::decodeAirFlow(QByteArray& answer)
-{
-    m_readings.airFlow = dataValue(answer, 2) / 100.0;
-    answer.clear();
-    if (m_pollCounter == 0)
-        sendPid(QByteArrayLiteral("0F"));
-    else if (m_pollCounter == 30)
-        sendPid(QByteArrayLiteral("05"));
-    else
-        startPass();
-    m_trip.updateFuelModel();
-}
-
-void PidPoller::decodeIntakeAir(QByteArray& answer)
-{
-    applyIntakeAir(dataValue(answer, 1));
-    answer.clear();
-    startPass();
-}
-
-void PidPoller::decodeCoolant(QByteArray& answer)
-{
-    applyCoolant(dataValue(answer, 1));
-    answer.clear();
-    startPass();
-}
-
 void PidPoller::decodeVoltage(QByteArray& answer, bool polling)
 {
     // The echo "at rv" goes, then the unit letter; blanks stay.
@@ -340,6 +429,8 @@ void PidPoller::decodeVoltage(QByteArray& answer, bool polling)
     // Asking for several PIDs, the cycle asks for the voltage between two passes.
     if (polling && multiPidUsable())
         startPass();
+    else if (polling)
+        askSpeed();
     else
         sendPid(QByteArrayLiteral("0D"));
 }

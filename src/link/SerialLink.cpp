@@ -71,6 +71,7 @@ void SerialLink::sendText(const QByteArray& text)
     if (const Result<void> written = m_device.write(text); !written)
         throw LinkError(written.error());
     m_bytesWritten += quint64(text.size());
+    m_lastText = text;
     Q_EMIT textSent();
 }
 

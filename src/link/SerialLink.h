@@ -51,6 +51,8 @@ public:
     // Writes the text unchanged. Throws LinkError when the port is closed or broken: the
     // handler that sends stops there (AdapterConnection::runHandler catches it).
     void sendText(const QByteArray& text);
+    // The last text written, as written.
+    const QByteArray& lastText() const { return m_lastText; }
 
     void lightLamp(Lamp lamp);
     void dimLamp(Lamp lamp);
@@ -78,6 +80,7 @@ private:
     DisplayState& m_display;
     TraceLog& m_trace;
     bool m_open = false;
+    QByteArray m_lastText;
     quint64 m_bytesWritten = 0;
     quint64 m_bytesRead = 0;
 };

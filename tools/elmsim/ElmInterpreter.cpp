@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::string_view kVersion = "ELM327 v1.5";
 constexpr std::string_view kSearching = "SEARCHING...";
 constexpr std::string_view kNoData = "NO DATA";
 
@@ -122,14 +121,19 @@ void appendWord(std::vector<std::uint8_t>& out, double value)
     out.push_back(static_cast<std::uint8_t>(word & 0xFF));
 }
 
-std::optional<std::vector<std::uint8_t>> pidData(int pid, const Readings& r)
+std::optional<std::vector<std::uint8_t>> pidData(int pid, const Readings& r,
+                                                 const std::vector<int>& unsupported = {})
 {
     std::vector<std::uint8_t> out;
+    if (std::find(unsupported.begin(), unsupported.end(), pid) != unsupported.end())
+        return std::nullopt;
     switch (pid) {
     case 0x00: {
         std::uint32_t bitmap = 0;
-        for (int supported : kSupportedPids)
-            bitmap |= 1u << (32 - supported);
+        for (int supported : kSupportedPids) {
+            if (std::find(unsupported.begin(), unsupported.end(), supported) == unsupported.end())
+                bitmap |= 1u << (32 - supported);
+        }
         for (int shift = 24; shift >= 0; shift -= 8)
             out.push_back(static_cast<std::uint8_t>(bitmap >> shift));
         break;
@@ -169,14 +173,6 @@ Readings gearboxView(const Readings& engine)
     return r;
 }
 
-std::string dataLine(int mode, int pid, const std::vector<std::uint8_t>& data)
-{
-    std::string line = hexByte(mode + 0x40) + ' ' + hexByte(pid) + ' ';
-    for (std::uint8_t b : data)
-        line += hexByte(b) + ' ';
-    return line;
-}
-
 std::string voltsText(double volts)
 {
     // to_chars writes a point whatever the C locale (a test links this beside Qt, which sets
@@ -194,8 +190,117 @@ ElmInterpreter::ElmInterpreter(bool secondEcu, std::uint32_t seed)
 {
 }
 
+void ElmInterpreter::setQuirks(const Quirks& quirks)
+{
+    m_quirks = quirks;
+    m_spaces = quirks.spaces;
+    m_headers = quirks.headers;
+}
+
+std::string ElmInterpreter::parseQuirk(std::string_view item, Quirks& q)
+{
+    const std::size_t equals = item.find('=');
+    const std::string_view name = item.substr(0, equals);
+    const std::string_view value = equals == std::string_view::npos ? "1" : item.substr(equals + 1);
+    const auto flag = [&](bool& field) {
+        if (value != "0" && value != "1")
+            return "quirk " + std::string(name) + ": 0 or 1";
+        field = value == "1";
+        return std::string();
+    };
+    const auto count = [&](int& field) {
+        if (value.empty() ||
+            !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+            value.size() > 6)
+            return "quirk " + std::string(name) + ": a whole number";
+        field = std::stoi(std::string(value));
+        return std::string();
+    };
+    if (name == "noDataEvery")
+        return count(q.noDataEvery);
+    if (name == "incompleteEvery")
+        return count(q.incompleteEvery);
+    if (name == "spaces")
+        return flag(q.spaces);
+    if (name == "headers")
+        return flag(q.headers);
+    if (name == "padding")
+        return flag(q.padding);
+    if (name == "negative")
+        return flag(q.negative);
+    if (name == "secondUnitAlone")
+        return flag(q.secondUnitAlone);
+    if (name == "banner") {
+        q.banner = std::string(value);
+        return {};
+    }
+    if (name == "unsupported") {
+        q.unsupported.clear();
+        std::string_view rest = value;
+        while (!rest.empty()) {
+            const std::size_t slash = rest.find('/');
+            const std::string_view pid = rest.substr(0, slash);
+            if (pid.size() != 2 || !isHex(normalized(pid)))
+                return "quirk unsupported: PIDs in hex, separated by '/'";
+            const std::string upper = normalized(pid);
+            q.unsupported.push_back(hexValue(upper[0]) * 16 + hexValue(upper[1]));
+            rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        }
+        return {};
+    }
+    return "unknown quirk '" + std::string(name) + "'";
+}
+
+bool ElmInterpreter::supported(int pid) const
+{
+    return std::find(m_quirks.unsupported.begin(), m_quirks.unsupported.end(), pid) ==
+           m_quirks.unsupported.end();
+}
+
+std::string ElmInterpreter::formatLine(int mode, int pid, const std::vector<std::uint8_t>& data,
+                                       bool engine) const
+{
+    std::vector<int> bytes{mode + 0x40, pid};
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    std::vector<int> out;
+    std::string header;
+    const int protocol = protocolInUse();
+    if (m_headers && isCan(protocol)) {
+        const bool bits29 = protocol == 7 || protocol == 9;
+        header = bits29 ? std::string(engine ? "18 DA F1 10" : "18 DA F1 18")
+                        : std::string(engine ? "7E8" : "7E9");
+        out.push_back(int(bytes.size()));
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        while (m_quirks.padding && out.size() < 8)
+            out.push_back(0x00);
+    } else if (m_headers) {
+        // J1850 PWM, VPW and ISO 9141 with priority, target 6B and source; KWP with its
+        // format byte and target F1; the checksum after the data.
+        const bool kwp = protocol == 4 || protocol == 5;
+        out = {kwp             ? 0x80 | int(bytes.size())
+               : protocol == 1 ? 0x41
+                               : 0x48,
+               kwp ? 0xF1 : 0x6B, engine ? 0x10 : 0x18};
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        int sum = 0;
+        for (int b : out)
+            sum += b;
+        out.push_back(sum & 0xFF);
+    } else {
+        out = bytes;
+    }
+    std::string line = header.empty() ? std::string() : header + ' ';
+    for (int b : out)
+        line += hexByte(b) + ' ';
+    if (!m_spaces)
+        line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
+    return line;
+}
+
 void ElmInterpreter::reset()
 {
+    m_spaces = m_quirks.spaces;
+    m_headers = m_quirks.headers;
     m_echo = true;
     m_lineFeeds = false;
     m_automatic = true;
@@ -294,14 +399,14 @@ std::string ElmInterpreter::handleAt(std::string_view command, const Readings& r
         return ok;
     if (command == "Z" || command == "WS") {
         reset();
-        return finish({"", "", std::string(kVersion)});
+        return finish({"", "", m_quirks.banner});
     }
     if (command == "D") {
         reset();
         return finish({"OK"});
     }
     if (command == "I")
-        return finish({std::string(kVersion)});
+        return finish({m_quirks.banner});
     if (command == "@1")
         return finish({"OBDII to RS232 Interpreter"});
     if (command == "DP")
@@ -339,6 +444,10 @@ std::string ElmInterpreter::handleAt(std::string_view command, const Readings& r
                 m_echo = value == '1';
             else if (s.name == "L")
                 m_lineFeeds = value == '1';
+            else if (s.name == "S")
+                m_spaces = value == '1';
+            else if (s.name == "H")
+                m_headers = value == '1';
             return finish({"OK"});
         }
     }
@@ -418,12 +527,29 @@ void ElmInterpreter::handleObd(std::string_view command, const Readings& reading
         return;
     }
     std::optional<std::vector<std::uint8_t>> data;
-    if (fault != Fault::NoData && (mode == 0x01 || mode == 0x21) && bytes.size() == 2)
-        data = pidData(bytes[1], readings);
+    const bool onePid = (mode == 0x01 || mode == 0x21) && bytes.size() == 2;
+    const std::uint64_t nth = onePid && bytes[1] != 0x00 ? ++m_onePidRequests : 0;
+    const bool noData = fault == Fault::NoData ||
+                        (nth > 0 && m_quirks.noDataEvery > 0 && nth % m_quirks.noDataEvery == 0);
+    if (!noData && onePid)
+        data = pidData(bytes[1], readings, m_quirks.unsupported);
     if (data) {
-        lines.push_back(dataLine(mode, bytes[1], *data));
+        lines.push_back(formatLine(mode, bytes[1], *data, true));
+        if (nth > 0 && m_quirks.incompleteEvery > 0 && nth % m_quirks.incompleteEvery == 0) {
+            std::string& line = lines.back();
+            while (!line.empty() && line.back() == ' ')
+                line.pop_back();
+            line.pop_back();
+        }
         if (m_secondEcu)
-            lines.push_back(dataLine(mode, bytes[1], *pidData(bytes[1], gearboxView(readings))));
+            lines.push_back(
+                formatLine(mode, bytes[1], *pidData(bytes[1], gearboxView(readings)), false));
+        if (m_quirks.negative && bytes[1] != 0x00)
+            lines.push_back(m_spaces ? "7F " + hexByte(mode) + " 12" : "7F" + hexByte(mode) + "12");
+    } else if (!noData && onePid && m_quirks.secondUnitAlone && !supported(bytes[1]) &&
+               pidData(bytes[1], readings)) {
+        lines.push_back(
+            formatLine(mode, bytes[1], *pidData(bytes[1], gearboxView(readings)), false));
     } else {
         lines.emplace_back(kNoData);
     }

@@ -40,6 +40,32 @@ public:
         bool split = false;
     };
 
+    // What real adapters and cars do that a well-behaved pair does not, each off by default.
+    struct Quirks
+    {
+        // Every Nth request for one PID is answered NO DATA (0: never).
+        int noDataEvery = 0;
+        // Every Nth reply to a request for one PID loses its last digit (0: never).
+        int incompleteEvery = 0;
+        // The adapter's settings after a reset: blanks between bytes (AT S), headers (AT H).
+        bool spaces = true;
+        bool headers = false;
+        // With headers on CAN: the frame is padded to 8 bytes.
+        bool padding = false;
+        // A second unit refuses every request for one PID ("7F 01 12" after the reply).
+        bool negative = false;
+        // A second unit answers the PIDs the engine does not report.
+        bool secondUnitAlone = false;
+        // PIDs the car does not report: not in its bitmap, NO DATA when asked.
+        std::vector<int> unsupported;
+        std::string banner = "ELM327 v1.5";
+    };
+    // "name=value" (the names of Quirks' fields, PIDs in hex separated by '/'); the error, or
+    // empty.
+    static std::string parseQuirk(std::string_view item, Quirks& quirks);
+    void setQuirks(const Quirks& quirks);
+    const Quirks& quirks() const { return m_quirks; }
+
     // Longer lines overflow the adapter's buffer and are refused with "?".
     static constexpr std::size_t kMaxLine = 256;
 
@@ -77,7 +103,15 @@ private:
     void handleSeveralPids(const std::vector<int>& bytes, const Readings& readings,
                            std::vector<std::string>& lines) const;
 
+    std::string formatLine(int mode, int pid, const std::vector<std::uint8_t>& data,
+                           bool engine) const;
+    bool supported(int pid) const;
+
     bool m_secondEcu;
+    Quirks m_quirks;
+    bool m_spaces = true;
+    bool m_headers = false;
+    std::uint64_t m_onePidRequests = 0;
     bool m_echo = true;
     bool m_lineFeeds = false;
     bool m_automatic = true;

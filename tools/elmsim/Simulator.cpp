@@ -110,6 +110,7 @@ Simulator::Simulator(Options options)
       m_latency(std::chrono::milliseconds(m_options.latencyMs))
 {
     m_interpreter.setCarProtocol(m_options.carProtocol);
+    m_interpreter.setQuirks(m_options.quirks);
     m_output.setBaud(m_options.baud);
     if (m_options.baud > 0)
         m_byteTime = std::chrono::duration_cast<Clock::duration>(
@@ -435,6 +436,14 @@ void Simulator::control(const std::string& line)
             m_latency = std::chrono::milliseconds(*ms);
             say("OK latency " + std::to_string(*ms));
         }
+    } else if (command == "quirk" && words.size() >= 2) {
+        // The rest of the line: a banner may hold blanks.
+        const std::string item = line.substr(line.find(words[1]));
+        ElmInterpreter::Quirks quirks = m_interpreter.quirks();
+        const std::string error = ElmInterpreter::parseQuirk(item, quirks);
+        if (error.empty())
+            m_interpreter.setQuirks(quirks);
+        say(error.empty() ? "OK quirk " + item : "ERR " + error);
     } else if (command == "dtc") {
         const std::vector<std::string> rest(words.begin() + 1, words.end());
         const std::string error = m_interpreter.troubleCodes().command(rest);
@@ -445,7 +454,7 @@ void Simulator::control(const std::string& line)
     } else {
         say("ERR unknown command '" + line +
             "' (set KEY VALUE, fault NAME [COUNT], dtc [KIND] [ecu2] [CODE..], hangup MS, "
-            "latency MS, fuel [N], quit)");
+            "latency MS, quirk NAME=VALUE, fuel [N], quit)");
     }
 }
 

@@ -40,6 +40,8 @@ public:
         bool replayFast = false;
         // How much more fuel the engine burns than the trip computer's model assumes.
         double fuelErrorPercent = 0;
+        // What real adapters and cars do (ElmInterpreter::Quirks).
+        ElmInterpreter::Quirks quirks;
     };
 
     explicit Simulator(Options options);

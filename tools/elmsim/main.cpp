@@ -3,6 +3,7 @@
 
 #include "Simulator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +38,15 @@ Options:
                        request after the last recorded answer, which goes unanswered
                        (the scenario, --fixed, "set", "fault" and "dtc" do not apply)
   --fast               with --replay: answer at once instead of at the recorded pace
+  --quirks Q[,Q..]     what real adapters and cars do, each NAME=VALUE:
+                       noDataEvery=N (NO DATA to every Nth request for one PID),
+                       incompleteEvery=N (every Nth reply loses its last digit),
+                       spaces=0 (as after AT S0), headers=1 (as after AT H1; CAN 11/29-bit
+                       or K-line headers by the protocol), padding=1 (CAN frames padded to
+                       8 bytes), negative=1 (a second unit answers "7F 01 12"),
+                       unsupported=0B/0F (PIDs the car does not report: not in its bitmap,
+                       NO DATA), secondUnitAlone=1 (a second unit answers those alone),
+                       banner=TEXT (the reset banner, e.g. "ELM327 v2.1")
   --fuel-error P       the engine burns P % more fuel (negative: less) than the trip
                        computer's model takes its air flow to burn; see "fuel"
   --help               this text
@@ -55,6 +65,7 @@ Commands on stdin, one a line, each acknowledged with "OK ..." or "ERR ...":
   hangup MS            the device disappears; after MS ms a new one appears and
                        "PATH <device>" is printed
   latency MS           delay before each answer
+  quirk NAME=VALUE     change one quirk (see --quirks) from the next answer on
   fuel                 "OK fuel LITRES": the fuel the engine really burnt since the start,
                        in real time (with --fuel-error), for comparing with the program's
                        figures
@@ -157,6 +168,17 @@ int main(int argc, char** argv)
             if (!std::isfinite(options.fuelErrorPercent) || options.fuelErrorPercent <= -100 ||
                 options.fuelErrorPercent > 100)
                 usageError("--fuel-error must be above -100 and at most 100");
+        } else if (option == "--quirks") {
+            const std::string list(takeValue());
+            std::size_t start = 0;
+            while (start <= list.size()) {
+                const std::size_t comma = std::min(list.find(',', start), list.size());
+                const std::string error = ElmInterpreter::parseQuirk(
+                    std::string_view(list).substr(start, comma - start), options.quirks);
+                if (!error.empty())
+                    usageError("--quirks: " + error);
+                start = comma + 1;
+            }
         } else if (option == "--fast") {
             options.replayFast = true;
         } else {

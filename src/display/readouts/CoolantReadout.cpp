@@ -24,3 +24,9 @@ void CoolantReadout::showOnSensorsPage(int celsius)
     m_display.setText(DisplayId::LabelTempEng1, QString::number(celsius));
     m_display.setValue(DisplayId::ThermometerTempEng1, celsius);
 }
+
+void CoolantReadout::showUnsupported()
+{
+    m_display.setText(DisplayId::LabelTempEng, QStringLiteral("--"));
+    m_display.setText(DisplayId::LabelTempEng1, QStringLiteral("--"));
+}

@@ -11,6 +11,8 @@ public:
 
     // Both pages.
     void show(int celsius);
+    // The car does not report this reading: "--", the gauge as it is.
+    void showUnsupported();
     // The main page's thermometer alone (the imitation draws it apart from the number).
     void showOnMainThermometer(int celsius);
     // A new trip clears the main page; the sensors page keeps the last temperature.

@@ -15,3 +15,9 @@ void EngineSpeedReadout::clear()
     m_display.setText(DisplayId::LabelRPM, NumberFormat::fixed(0, 0));
     m_display.setValue(DisplayId::GaugeRPM, 0);
 }
+
+void EngineSpeedReadout::showUnsupported()
+{
+    m_display.setText(DisplayId::LabelRPM, QStringLiteral("--"));
+    m_display.setCaption(DisplayId::GaugeRPM, QStringLiteral("--"));
+}

@@ -10,6 +10,8 @@ public:
     using Readout::Readout;
 
     void show(double rpm);
+    // The car does not report this reading: "--", the gauge as it is.
+    void showUnsupported();
     // A new trip and the end of one: "0" and the needle at rest; the caption stays.
     void clear();
 };

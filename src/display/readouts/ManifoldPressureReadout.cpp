@@ -7,3 +7,8 @@ void ManifoldPressureReadout::show(int kPa)
     m_display.setText(DisplayId::Pressure, QString::number(kPa));
     m_display.setValue(DisplayId::GaugePressure, kPa);
 }
+
+void ManifoldPressureReadout::showUnsupported()
+{
+    m_display.setText(DisplayId::Pressure, QStringLiteral("--"));
+}

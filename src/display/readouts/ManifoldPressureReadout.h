@@ -9,5 +9,7 @@ public:
     using Readout::Readout;
 
     void show(int kPa);
+    // The car does not report this reading: "--", the gauge as it is.
+    void showUnsupported();
     void clear() { show(0); }
 };

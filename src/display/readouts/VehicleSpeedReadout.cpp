@@ -6,3 +6,8 @@ void VehicleSpeedReadout::show(int kmh)
 {
     m_display.setText(DisplayId::LabelSpeed, QString::number(kmh));
 }
+
+void VehicleSpeedReadout::showUnsupported()
+{
+    m_display.setText(DisplayId::LabelSpeed, QStringLiteral("--"));
+}
