@@ -113,7 +113,8 @@ QString apply(const QString& group, const QString& key, const QString& value,
     if (group == kLinkGroup && key == kMultiPidOnCan) {
         const std::optional<bool> on = readSwitch(value);
         if (!on)
-            return ExtraSettingsFile::tr("%1 '%2' is neither true nor false").arg(printable(key), printable(value));
+            return ExtraSettingsFile::tr("%1 '%2' is neither true nor false")
+                .arg(printable(key), printable(value));
         settings.setMultiPidOnCan(*on);
         return {};
     }
@@ -121,7 +122,8 @@ QString apply(const QString& group, const QString& key, const QString& value,
         if (key == kSound) {
             const std::optional<bool> on = readSwitch(value);
             if (!on)
-                return ExtraSettingsFile::tr("%1 '%2' is neither true nor false").arg(printable(key), printable(value));
+                return ExtraSettingsFile::tr("%1 '%2' is neither true nor false")
+                    .arg(printable(key), printable(value));
             settings.warnings().sound = *on;
             return {};
         }
@@ -129,7 +131,8 @@ QString apply(const QString& group, const QString& key, const QString& value,
             if (key == k.key)
                 return applyLimit(k, value, settings.warnings());
     }
-    return ExtraSettingsFile::tr("[%1] %2 is no preference of this program").arg(printable(group), printable(key));
+    return ExtraSettingsFile::tr("[%1] %2 is no preference of this program")
+        .arg(printable(group), printable(key));
 }
 
 } // namespace

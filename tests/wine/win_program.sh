@@ -73,6 +73,15 @@ trips=$(trips_in "$WORK")
 grep -q '^hostmon: registered as ' "$WORK/hostmon.err" &&
     pass "hostmon.exe registered: $(grep -m 1 '^hostmon: registered' "$WORK/hostmon.err")" ||
     fail "hostmon.exe did not register: $(cat "$WORK/hostmon.err")"
+# The user's decimal separator is a comma (the session's regional settings); the values keep
+# their point: air flow, fuel flow, consumptions, fuel used, distance, voltage.
+commas=$(awk -F '\t' '$1 ~ /^(39|129|131|132|133|134|3)$/ && $3 ~ /,/' "$WORK/hostmon.out" | head -n 3)
+points=$(awk -F '\t' '$1 ~ /^(39|129|131|132|133|134|3)$/ && $3 ~ /\./' "$WORK/hostmon.out" | wc -l)
+if [ -z "$commas" ] && [ "$points" -gt 0 ]; then
+    pass "decimal values keep their point under a decimal-comma user ($points records)"
+else
+    fail "decimal values under a decimal-comma user: $points with a point, commas: $commas"
+fi
 captions='1 скорость,км/ч
 8 давление,kPa
 11 обороты,об/мин

@@ -102,6 +102,8 @@ fresh_prefix() {
     wineserver -w
     figure "fresh Wine prefix made in $(($(now_ms) - t0)) ms"
     wine reg add 'HKLM\Software\Wine\Ports' /v COM7 /d "$WORK/com7" /f >/dev/null 2>&1
+    # A comma as the user's decimal separator, as the session has.
+    wine reg add 'HKCU\Control Panel\International' /v sDecimal /d , /f >/dev/null 2>&1
     wineserver -k >/dev/null 2>&1
     wineserver -w
     trap end_prefix EXIT

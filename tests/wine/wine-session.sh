@@ -9,6 +9,13 @@ set -uo pipefail
 SESSION=${TACHORA_WINE_SESSION:?}
 export WINEDEBUG=-all WINEARCH=win64
 
+# A Russian user's regional settings: a comma as decimal separator, a space between
+# thousands. The program's numbers keep their point whatever these say.
+decimal_comma() {
+    wine reg add 'HKCU\Control Panel\International' /v sDecimal /d , /f >/dev/null 2>&1
+    wine reg add 'HKCU\Control Panel\International' /v sThousand /d ' ' /f >/dev/null 2>&1
+}
+
 stop() {
     wineserver -k >/dev/null 2>&1
     wineserver -w >/dev/null 2>&1
@@ -47,6 +54,7 @@ start() {
     source "$SESSION/env"
     # Wine reads its port table when the server starts.
     wine reg add 'HKLM\Software\Wine\Ports' /v COM7 /d "$SESSION/com7" /f >/dev/null 2>&1
+    decimal_comma
     wineserver -k >/dev/null 2>&1
     wineserver -w
     wineserver -p </dev/null >/dev/null 2>&1
