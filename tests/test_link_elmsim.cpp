@@ -1,12 +1,14 @@
 // The wired core against the simulated adapter, through the real serial port class on a
-// real pseudo-terminal.
+// real pseudo-terminal, or over a real TCP connection on the loopback.
 #include "app/TachoraApp.h"
+#include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
 #include "link/AdapterConnection.h"
 #include "link/SerialLink.h"
 #include "platform/Clock.h"
 #include "support/ProgramOverSim.h"
 
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +56,52 @@ private Q_SLOTS:
                                  5000);
         QTRY_COMPARE_WITH_TIMEOUT(d.state(), LinkState::Polling, 15000);
         QVERIFY(d.sim.lines.join(QLatin1Char('\n')).contains(QStringLiteral("PATH /dev/")));
+        const int before = int(d.sim.requests.size());
+        QTRY_VERIFY_WITH_TIMEOUT(d.sim.requests.size() > before + 20, 5000);
+    }
+
+    void aWiFiAdapterIsToldOfUntilPollingAndADroppedConnectionIsMadeAgain()
+    {
+        // A loopback port nobody listens on: connections to it are refused.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QString address = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+        probe.close();
+
+        Drive d;
+        QStringList told; // the port condition's texts as they came
+        QVERIFY(d.startProgram(SettingsFileBuilder().with("Pause", "50").port(address)));
+        ErrorReporter& errors = d.app->errors();
+        const QString key = QLatin1String(AdapterConnection::kPortCondition);
+        connect(&errors, &ErrorReporter::conditionsChanged, this, [&] {
+            if (errors.isRaised(key) && (told.isEmpty() || told.last() != errors.condition(key)))
+                told << errors.condition(key);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(errors.isRaised(key), 5000);
+        for (const QString& needed : {address, QStringLiteral("Wi-Fi")})
+            QVERIFY2(errors.condition(key).contains(needed), qPrintable(errors.condition(key)));
+        QVERIFY(!d.app->display().isLit(DisplayId::ImageAdapter));
+
+        // The adapter comes up at that address: it is found, and the message goes when
+        // polling starts.
+        QVERIFY(d.sim.start({QStringLiteral("--tcp"), address}));
+        QTRY_COMPARE_WITH_TIMEOUT(d.state(), LinkState::Polling, 15000);
+        QVERIFY(!errors.isRaised(key));
+        QCOMPARE(d.sim.requests.mid(0, 3),
+                 (QStringList{QStringLiteral("atz"), QStringLiteral("AT DP"),
+                              QStringLiteral("01 00 1")}));
+
+        // It drops the connection and refuses for a while: the loss is told, the connection
+        // made again, and the message gone once polling is back.
+        told.clear();
+        QVERIFY(d.sim.command(QStringLiteral("hangup 700")));
+        QTRY_VERIFY_WITH_TIMEOUT(d.state() != LinkState::Polling, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(d.state(), LinkState::Polling, 15000);
+        QVERIFY(!errors.isRaised(key));
+        QVERIFY(!told.isEmpty());
+        QVERIFY2(told.first().contains(QStringLiteral("lost")),
+                 qPrintable(told.join(QLatin1Char('\n'))));
+        QVERIFY(told.first().contains(address));
         const int before = int(d.sim.requests.size());
         QTRY_VERIFY_WITH_TIMEOUT(d.sim.requests.size() > before + 20, 5000);
     }

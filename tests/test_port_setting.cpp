@@ -43,6 +43,32 @@ private Q_SLOTS:
         QTest::newRow("box: a long value is quoted whole")
             << "COM" + longValue << Syntax::Box
             << "'" + longValue + "' is not a valid integer value" << false;
+
+        // An adapter on Wi-Fi: kept as written, without the blanks around it.
+        const QString notAnAddress =
+            "'%1' is not a network address: write it as HOST:PORT, e.g. 192.168.0.10:35000";
+        QTest::newRow("address") << "192.168.0.10:35000" << Syntax::Box << "192.168.0.10:35000"
+                                 << true;
+        QTest::newRow("address in the file")
+            << "192.168.0.10:35000" << Syntax::File << "192.168.0.10:35000" << true;
+        QTest::newRow("tcp://") << "TCP://192.168.0.10:35000" << Syntax::Box
+                                << "TCP://192.168.0.10:35000" << true;
+        QTest::newRow("host name")
+            << "obd-wifi.local:23" << Syntax::Box << "obd-wifi.local:23" << true;
+        QTest::newRow("IPv6 in brackets")
+            << " tcp://[fe80::1]:35000 " << Syntax::Box << "tcp://[fe80::1]:35000" << true;
+        for (const char* bad :
+             {"192.168.0.10:", ":35000", "tcp://192.168.0.10", "tcp://", "192.168.0.10:0",
+              "192.168.0.10:65536", "192.168.0.10:35k", "fe80::1:35000", "obd wifi:35000",
+              "192.168.0.10:35000/x", "me@192.168.0.10:35000"})
+            QTest::newRow(bad) << bad << Syntax::Box << notAnAddress.arg(QString::fromLatin1(bad))
+                               << false;
+        QTest::newRow("file: a long address is quoted shortened")
+            << longValue + ":1:2" << Syntax::File
+            << "'" + longValue.left(40) +
+                   "...' is not a network address: write it as "
+                   "HOST:PORT, e.g. 192.168.0.10:35000"
+            << false;
     }
     void aPortTextReadsAsANumberOrAPathOrSaysWhyNot()
     {
@@ -75,6 +101,10 @@ private Q_SLOTS:
         QTest::newRow("path") << PortSetting::fromPath("/dev/pts/7", 38400) << "/dev/pts/7"
                               << "/dev/pts/7"
                               << "/dev/pts/7";
+        QTest::newRow("address") << PortSetting::fromPath("tcp://192.168.0.10:35000", 38400)
+                                 << "tcp://192.168.0.10:35000"
+                                 << "tcp://192.168.0.10:35000"
+                                 << "tcp://192.168.0.10:35000";
     }
     void aPortNamesItsDeviceAndItsTextsReadBack()
     {
@@ -96,6 +126,38 @@ private Q_SLOTS:
         QCOMPARE(moved.path(), QStringLiteral("/dev/rfcomm0"));
         QCOMPARE(moved.baud(), port.baud());
         QCOMPARE(moved.withPortOf(PortSetting::fromNumber(4)).path(), QString());
+    }
+
+    void aNetworkAddressGivesTheSocketItsHostAndPort_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+
+        QTest::newRow("IPv4") << "192.168.0.10:35000"
+                              << "192.168.0.10" << 35000;
+        QTest::newRow("tcp://, a slash after") << "tcp://192.168.0.10:35000/"
+                                               << "192.168.0.10" << 35000;
+        QTest::newRow("IPv6") << "[::1]:23"
+                              << "::1" << 23;
+        QTest::newRow("name") << "Obd.Local:35000"
+                              << "obd.local" << 35000;
+    }
+    void aNetworkAddressGivesTheSocketItsHostAndPort()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+
+        QVERIFY(PortSetting::isNetworkAddress(text));
+        QVERIFY(PortSetting::fromPath(text).isNetwork());
+        const Result<PortSetting::NetworkAddress> address = PortSetting::readNetworkAddress(text);
+        QVERIFY2(address.ok(), qPrintable(address.error()));
+        QCOMPARE(address->host, host);
+        QCOMPARE(int(address->port), port);
+        // Serial ports are none.
+        for (const char* serial : {"COM4", "4", "/dev/ttyUSB0", "/dev/serial/by-id/usb-x:y"})
+            QVERIFY2(!PortSetting::isNetworkAddress(serial), serial);
     }
 
     void aRateIsAWholeNumberAboveZero_data()

@@ -4,16 +4,17 @@
 
 #include "common/ErrorReporter.h"
 #include "common/NumberFormat.h"
+#include "common/PortSetting.h"
 #include "display/DisplayState.h"
 #include "display/Navigation.h"
 #include "display/NeedleAnimation.h"
 #include "host/HostExport.h"
 #include "link/AdapterConnection.h"
 #include "link/AnswerFraming.h"
+#include "link/LinkDevice.h"
 #include "link/LiveReadings.h"
 #include "link/PidPoller.h"
 #include "link/SerialLink.h"
-#include "link/SystemSerialPortDevice.h"
 #include "platform/Clock.h"
 #include "platform/DataDir.h"
 #include "platform/InstanceGuard.h"
@@ -49,7 +50,7 @@ TachoraApp::TachoraApp(Clock& clock, Paths paths, std::unique_ptr<SerialPortDevi
       m_extraSettingsFile(std::make_unique<ExtraSettingsFile>(m_paths.workingDir)),
       m_trace(std::make_unique<TraceLog>(clock, m_paths.workingDir)),
       m_guard(std::make_unique<InstanceGuard>()),
-      m_device(device ? std::move(device) : std::make_unique<SystemSerialPortDevice>()),
+      m_device(device ? std::move(device) : std::make_unique<LinkDevice>()),
       m_readings(std::make_unique<LiveReadings>())
 {
     // The whole program is wired here. A part takes the parts it calls in its constructor and
@@ -238,7 +239,9 @@ void TachoraApp::delayWithMessages(quint32 ms)
 
 void TachoraApp::listPorts()
 {
-    m_settings->setComPortNumItems(PortNames::availablePorts());
+    // An adapter on Wi-Fi is found by no search: its usual address is offered after the ports.
+    m_settings->setComPortNumItems(PortNames::availablePorts()
+                                   << QLatin1String(PortSetting::kUsualNetworkAddress));
     m_settings->setComPortNumText(QString());
 }
 

@@ -51,7 +51,8 @@ public:
         QString runtimeDir; // instance lock and host socket
     };
 
-    // device: the serial device under the link; the real serial port when null.
+    // device: the serial device under the link; when null, the real serial port, or the TCP
+    // connection for a network address.
     // imitationRandom: the imitation's R(n); the platform's generator when empty.
     TachoraApp(Clock& clock, Paths paths, std::unique_ptr<SerialPortDevice> device = {},
                std::function<int(int)> imitationRandom = {}, QObject* parent = nullptr);

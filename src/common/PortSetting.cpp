@@ -1,6 +1,7 @@
 #include "common/PortSetting.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 
 #include "common/NumberFormat.h"
 
@@ -14,6 +15,15 @@ QString quoted(const QString& value, PortSetting::Syntax syntax)
     if (syntax == PortSetting::Syntax::File && value.size() > kMaxQuotedFileValue)
         return QStringLiteral("'%1...'").arg(value.left(kMaxQuotedFileValue));
     return QStringLiteral("'%1'").arg(value);
+}
+
+const QLatin1String kTcpScheme("tcp://");
+
+QString notAnAddress(const QString& value, PortSetting::Syntax syntax)
+{
+    return QCoreApplication::translate(
+               "PortSetting", "%1 is not a network address: write it as HOST:PORT, e.g. %2")
+        .arg(quoted(value, syntax), QLatin1String(PortSetting::kUsualNetworkAddress));
 }
 
 } // namespace
@@ -81,10 +91,39 @@ bool PortSetting::isPath(const QString& text)
     return text.startsWith(QLatin1Char('/'));
 }
 
+bool PortSetting::isNetworkAddress(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return !isPath(trimmed) && (trimmed.startsWith(kTcpScheme, Qt::CaseInsensitive) ||
+                                trimmed.contains(QLatin1Char(':')));
+}
+
+Result<PortSetting::NetworkAddress> PortSetting::readNetworkAddress(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    QString address = trimmed;
+    if (address.startsWith(kTcpScheme, Qt::CaseInsensitive))
+        address.remove(0, kTcpScheme.size());
+    // The URL parser checks the host (a name, IPv4, IPv6 in brackets) and the port's range;
+    // anything besides them (a user, a path, a query) is no adapter's address.
+    const QUrl url(kTcpScheme + address, QUrl::StrictMode);
+    const bool plain = url.isValid() && !url.host().isEmpty() && url.port() > 0 &&
+                       url.userInfo().isEmpty() && (url.path().isEmpty() || url.path() == u"/") &&
+                       !url.hasQuery() && !url.hasFragment();
+    if (!plain)
+        return Failure(notAnAddress(trimmed, Syntax::Box));
+    return NetworkAddress{url.host(), quint16(url.port())};
+}
+
 Result<PortSetting> PortSetting::readPort(const QString& text, Syntax syntax)
 {
     if (isPath(text))
         return fromPath(text);
+    if (isNetworkAddress(text)) {
+        if (!readNetworkAddress(text))
+            return Failure(notAnAddress(text.trimmed(), syntax));
+        return fromPath(text.trimmed());
+    }
     QString digits = text;
     if (syntax == Syntax::File || digits.contains(QLatin1String("COM")))
         digits.remove(0, 3);

@@ -170,7 +170,8 @@ void AdapterConnection::ApdComPort1PortOpen()
     if (m_openedBefore)
         m_quality.reconnected();
     m_openedBefore = true;
-    if (m_errors.isRaised(kPortCondition))
+    // An address being connected to is no adapter yet: its condition lasts until polling.
+    if (m_errors.isRaised(kPortCondition) && !m_settings.linkPort().isNetwork())
         m_errors.clear(kPortCondition, tr("Serial port %1 is open.").arg(m_link.deviceName()));
     m_state = LinkState::WaitAdapter;
     m_link.lightLamp(SerialLink::Lamp::Port);
@@ -487,8 +488,13 @@ void AdapterConnection::AnswerWatchdogTimer()
         return;
     }
     // Nothing came back for the last request: the connection starts again from the reset.
-    // Unlike an error answer, a stall says nothing about the car: the trip goes on once polling
-    // is back, as one record with one warm-up allowance.
+    reconnectContinuingTrip();
+}
+
+void AdapterConnection::reconnectContinuingTrip()
+{
+    // Unlike an error answer, a stall or a lost Wi-Fi connection says nothing about the car:
+    // the trip goes on once polling is back, as one record with one warm-up allowance.
     m_watching = false;
     const bool wasPolling = m_state == LinkState::Polling;
     leavePolling();
@@ -502,6 +508,13 @@ void AdapterConnection::AnswerWatchdogTimer()
 
 void AdapterConnection::onDeviceFailed(const QString& reason)
 {
+    if (m_settings.linkPort().isNetwork()) {
+        // The device's words name the address and what to check. The port is closed; the
+        // pause and the reopening follow as after a stall.
+        m_errors.raise(kPortCondition, reason);
+        reconnectContinuingTrip();
+        return;
+    }
     m_errors.raise(kPortCondition, tr("Serial port %1 stopped working (%2); it is opened again as "
                                       "soon as it is back.")
                                        .arg(m_link.deviceName(), reason));
@@ -525,6 +538,9 @@ void AdapterConnection::readSupportedPids()
 
 void AdapterConnection::pollingReady()
 {
+    if (m_errors.isRaised(kPortCondition) && m_settings.linkPort().isNetwork())
+        m_errors.clear(kPortCondition,
+                       tr("Connected to the adapter at %1.").arg(m_link.portText()));
     m_poller.showUnsupported();
     if (m_errors.isRaised(kAnswerCondition))
         m_errors.clear(kAnswerCondition);

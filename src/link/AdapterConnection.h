@@ -131,6 +131,7 @@ private:
     void endRunningTrip();
     void reopenAfterPause();
     void startPolling();
+    void reconnectContinuingTrip();
     void onDeviceFailed(const QString& reason);
     void onTextSent();
     // Opens the port and runs the port-opened handler; fails when either fails.

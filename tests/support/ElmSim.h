@@ -5,12 +5,13 @@
 #include <QStringList>
 #include <QTest>
 
-// The simulated adapter as a child process: its device path, its request log, its stdin.
+// The simulated adapter as a child process: its device path (or TCP address), its request
+// log, its stdin.
 class ElmSim
 {
 public:
     QProcess process;
-    QString devicePath;
+    QString devicePath;   // or HOST:PORT with --tcp
     QStringList requests; // every "REQ" line, in order
     QStringList lines;    // every other line
 
@@ -64,7 +65,9 @@ private:
     {
         while (process.canReadLine()) {
             const QString line = QString::fromUtf8(process.readLine()).trimmed();
-            if (devicePath.isEmpty() && line.startsWith(QLatin1Char('/')))
+            // The first line: the device path, or the address listened on with --tcp.
+            if (devicePath.isEmpty() && (line.startsWith(QLatin1Char('/')) ||
+                                         (lines.isEmpty() && line.contains(QLatin1Char(':')))))
                 devicePath = line;
             else if (line.startsWith(QStringLiteral("REQ ")))
                 requests << line.mid(4);

@@ -31,7 +31,13 @@ struct ProgramOverSim
     {
         if (!sim.start(QStringList{QStringLiteral("--link"), link()} + simArgs))
             return false;
-        if (!settings.port(link()).writeTo(work.path()))
+        return startProgram(settings.port(link()), programArgs);
+    }
+
+    // Starts the program alone on `settings`, port and all: true when it runs.
+    bool startProgram(SettingsFileBuilder settings, const QStringList& programArgs = {})
+    {
+        if (!settings.writeTo(work.path()))
             return false;
         app = std::make_unique<TachoraApp>(clock, TachoraApp::Paths{work.path(), runtime.path()});
         return app->formCreate(programArgs) == TachoraApp::StartResult::Running;

@@ -1,5 +1,8 @@
 #include "Simulator.h"
 
+#include "PseudoTerminal.h"
+#include "TcpListener.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -106,7 +109,11 @@ bool carriesAirFlow(const std::string& answer)
 Simulator::Simulator(Options options)
     : m_options(std::move(options)), m_scenario(m_options.scenario, m_options.seed),
       m_fuel(m_options.fuelErrorPercent), m_interpreter(m_options.secondEcu, m_options.seed),
-      m_output(kOutputLimit), m_pty(m_options.linkPath), m_started(Clock::now()),
+      m_output(kOutputLimit),
+      m_channel(m_options.tcpHost.empty()
+                    ? std::unique_ptr<ClientChannel>(new PseudoTerminal(m_options.linkPath))
+                    : std::make_unique<TcpListener>(m_options.tcpHost, m_options.tcpPort)),
+      m_pty(*m_channel), m_started(Clock::now()),
       m_latency(std::chrono::milliseconds(m_options.latencyMs))
 {
     m_interpreter.setCarProtocol(m_options.carProtocol);
@@ -155,7 +162,7 @@ int Simulator::run()
         std::fprintf(stderr, "elmsim: %s\n", error.c_str());
         return 1;
     }
-    say(m_pty.slavePath());
+    say(m_pty.address());
 
     while (!m_quit) {
         Clock::time_point now = Clock::now();
@@ -249,6 +256,8 @@ void Simulator::readClient(Clock::time_point now)
         const ssize_t n = ::read(m_pty.masterFd(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+            m_pty.clientHungUp();
         if (n <= 0)
             return;
         for (ssize_t i = 0; i < n; ++i) {
@@ -500,5 +509,5 @@ void Simulator::reopen()
     // Plugged in again means powered up again.
     m_interpreter.reset();
     m_receiveFreeAt = {};
-    say("PATH " + m_pty.slavePath());
+    say("PATH " + m_pty.address());
 }

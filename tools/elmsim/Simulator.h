@@ -1,29 +1,33 @@
 #pragma once
 
+#include "ClientChannel.h"
 #include "DriveScenario.h"
 #include "ElmInterpreter.h"
 #include "FuelMeter.h"
 #include "OutputQueue.h"
-#include "PseudoTerminal.h"
 #include "ReportChannel.h"
 #include "TraceReplay.h"
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-// The running adapter: one poll loop over the pty master, the control commands on stdin and
-// the termination signals. It times the answers (latency, baud pacing, split writes) and
-// prints on stdout what a test needs to follow along.
+// The running adapter: one poll loop over the client's channel (a pty master or a TCP port), the
+// control commands on stdin and the termination signals. It times the answers (latency, baud
+// pacing, split writes) and prints on stdout what a test needs to follow along.
 class Simulator
 {
 public:
     struct Options
     {
         std::string linkPath;
+        // HOST:PORT to listen on instead of a pseudo-terminal (TcpListener::splitAddress).
+        std::string tcpHost;
+        std::string tcpPort;
         DriveScenario::Kind scenario = DriveScenario::Kind::Drive;
         double timeScale = 1;
         std::uint32_t seed = 1;
@@ -76,7 +80,8 @@ private:
     FuelMeter m_fuel;
     ElmInterpreter m_interpreter;
     OutputQueue m_output;
-    PseudoTerminal m_pty;
+    std::unique_ptr<ClientChannel> m_channel;
+    ClientChannel& m_pty;
     ReportChannel m_report;
     std::optional<TraceReplay> m_replay;
     // The moment the trace began, as the replay runs: a recorded answer is due this long

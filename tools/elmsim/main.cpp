@@ -1,7 +1,8 @@
-// elmsim: a simulated OBD-II adapter on a pseudo-terminal, for the integration tests, the demo
-// of ./run and the benchmarks. See usage() for the options and the stdin commands.
+// elmsim: a simulated OBD-II adapter on a pseudo-terminal or a TCP port, for the integration tests,
+// the demo of ./run and the benchmarks. See usage() for the options and the stdin commands.
 
 #include "Simulator.h"
+#include "TcpListener.h"
 
 #include <algorithm>
 #include <charconv>
@@ -21,6 +22,10 @@ device path of the terminal a client opens (e.g. /dev/pts/7).
 
 Options:
   --link PATH          also make PATH a symlink to the device (removed on exit)
+  --tcp HOST:PORT      listen on a TCP port instead, as a Wi-Fi adapter does (an IPv6
+                       host in brackets; port 0 takes a free one); the first line on
+                       stdout is then the address listened on (e.g. 127.0.0.1:35000).
+                       One client at a time: a new connection replaces the one before
   --scenario NAME      drive (default) or idle
   --time-scale X       run the scenario X times faster (default 1)
   --seed N             seed for the scenario's small variations (default 1)
@@ -63,7 +68,8 @@ Commands on stdin, one a line, each acknowledged with "OK ..." or "ERR ...":
                        Answered to 03, 07 and 0A (0A NO DATA while no unit has permanent
                        codes), cleared by 04 (stored and pending; permanent codes stay)
   hangup MS            the device disappears; after MS ms a new one appears and
-                       "PATH <device>" is printed
+                       "PATH <device>" is printed (over TCP: the connection is closed
+                       and connections are refused for MS ms)
   latency MS           delay before each answer
   quirk NAME=VALUE     change one quirk (see --quirks) from the next answer on
   fuel                 "OK fuel LITRES": the fuel the engine really burnt since the start,
@@ -132,6 +138,10 @@ int main(int argc, char** argv)
             return 0;
         } else if (option == "--link") {
             options.linkPath = takeValue();
+        } else if (option == "--tcp") {
+            if (!TcpListener::splitAddress(std::string(takeValue()), options.tcpHost,
+                                           options.tcpPort))
+                usageError("--tcp: expected HOST:PORT, got '" + std::string(value) + "'");
         } else if (option == "--scenario") {
             const auto kind = DriveScenario::kindFromName(takeValue());
             if (!kind)
@@ -186,6 +196,8 @@ int main(int argc, char** argv)
         }
     }
 
+    if (!options.tcpHost.empty() && !options.linkPath.empty())
+        usageError("--link names a pseudo-terminal: not with --tcp");
     if (options.replayFast && options.replayPath.empty())
         usageError("--fast needs --replay");
     // The recorded answers carry their own timing and readings.
