@@ -32,14 +32,19 @@ struct Program
     QTemporaryDir work, runtime;
     ElmSim sim;
     QProcess process;
+    // The adapter listens on a loopback TCP port, as on Wi-Fi, instead of a pseudo-terminal.
+    bool overTcp = false;
 
     bool start(const QStringList& simArgs, const QStringList& args)
     {
         const QString link = work.filePath(QStringLiteral("elm327"));
-        if (!sim.start(QStringList{QStringLiteral("--link"), link} + simArgs))
+        const QStringList channel =
+            overTcp ? QStringList{QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")}
+                    : QStringList{QStringLiteral("--link"), link};
+        if (!sim.start(channel + simArgs))
             return false;
         if (!SettingsFileBuilder()
-                 .port(link)
+                 .port(overTcp ? sim.devicePath : link)
                  .with("MapMaf", "MAF")
                  .with("Pause", "50")
                  .writeTo(work.path()))
@@ -282,6 +287,64 @@ private Q_SLOTS:
                 lastReset = i;
         }
         QVERIFY(lastReset > 0);
+        QVERIFY(std::any_of(t.begin() + lastReset, t.end(),
+                            [](const QByteArray& line) { return line.startsWith(" St:4 :"); }));
+        QCOMPARE(t.last(), kEnd);
+    }
+
+    void aWiFiDriveWhoseConnectionDropsIsOneTripWithAllItsFuel()
+    {
+        Program p;
+        p.overTcp = true;
+        QVERIFY(
+            p.start({QStringLiteral("--fixed"), QStringLiteral("rpm=2500,speed=90,maf=200,iat=20")},
+                    {QStringLiteral("test")}));
+        auto polls = [&p] { return p.sim.count(QStringLiteral("01 10")); };
+        QTRY_VERIFY_WITH_TIMEOUT(polls() > 30, 20000);
+        QTest::qWait(1500);
+        // The fuel the answers so far carry (the last request may still wait for its answer).
+        const QString answered = QString::number(polls() - 1);
+        QVERIFY(p.sim.command(QStringLiteral("fuel ") + answered));
+        const double fuelBeforeTheDrop = p.sim.lines.last().section(QLatin1Char(' '), 3).toDouble();
+        QVERIFY(fuelBeforeTheDrop > 0.0);
+
+        // The adapter closes the connection and refuses new ones for a second.
+        QVERIFY(p.sim.command(QStringLiteral("hangup 1000")));
+        QTRY_VERIFY_WITH_TIMEOUT(p.sim.count(QStringLiteral("atz")) > 1, 15000);
+        const int before = polls();
+        QTRY_VERIFY_WITH_TIMEOUT(polls() > before + 30, 20000);
+        QTest::qWait(1500);
+        QVERIFY(p.terminate());
+
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("wifi"));
+            db.setDatabaseName(p.work.filePath(QStringLiteral("Tachora.cds")));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), MAX(MaxSpeed), SUM(Rashod) FROM "
+                                          "MainTable")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+            QCOMPARE(q.value(1).toDouble(), 90.0);
+            // The part before the drop is in it, and more after it.
+            QVERIFY2(q.value(2).toDouble() > fuelBeforeTheDrop,
+                     qPrintable(QStringLiteral("%1 l recorded, %2 l before the drop")
+                                    .arg(q.value(2).toDouble())
+                                    .arg(fuelBeforeTheDrop)));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("wifi"));
+
+        // The trace: the port closed and opened again, polling after the second reset.
+        const QList<QByteArray> t = p.traceTexts();
+        QCOMPARE(t.at(1), kOpened);
+        QVERIFY(t.count(kOpened) >= 2);
+        qsizetype lastReset = -1;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            if (t[i].startsWith(" St:1 :atz"))
+                lastReset = i;
+        }
+        QVERIFY(lastReset > 2);
         QVERIFY(std::any_of(t.begin() + lastReset, t.end(),
                             [](const QByteArray& line) { return line.startsWith(" St:4 :"); }));
         QCOMPARE(t.last(), kEnd);

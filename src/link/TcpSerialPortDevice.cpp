@@ -61,8 +61,8 @@ Result<void> TcpSerialPortDevice::write(const QByteArray& bytes)
         return {};
     }
     if (m_socket.write(bytes) != bytes.size())
-        return Failure(tr("Cannot send to the adapter at %1: %2")
-                           .arg(m_address, m_socket.errorString()));
+        return Failure(
+            tr("Cannot send to the adapter at %1: %2").arg(m_address, m_socket.errorString()));
     return {};
 }
 
