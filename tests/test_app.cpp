@@ -99,6 +99,8 @@ private Q_SLOTS:
         QCOMPARE(f.port->writes, QList<QByteArray>{"atz\r"});
         QCOMPARE(f.app->connection().linkState(), LinkState::WaitAdapter);
         QCOMPARE(f.app->errors().reportCount(), 0);
+        // The port list ends with the usual address of an adapter on Wi-Fi.
+        QCOMPARE(s.comPortNumItems().last(), QStringLiteral("192.168.0.10:35000"));
     }
 
     void aTestStartTracesTheStartAndThePortInOrder()

@@ -15,6 +15,10 @@
         <source>The adapter answered &quot;%1&quot; to &quot;%2&quot;; the connection starts again.</source>
         <translation>The adapter answered &quot;%1&quot; to &quot;%2&quot;; the connection starts again.</translation>
     </message>
+    <message>
+        <source>Connected to the adapter at %1.</source>
+        <translation>Connected to the adapter at %1.</translation>
+    </message>
 </context>
 <context>
     <name>ConsumptionChartWindow</name>
@@ -746,6 +750,10 @@
         <source>&apos;%1&apos; is not a valid rate: choose one from the list</source>
         <translation>&apos;%1&apos; is not a valid rate: choose one from the list</translation>
     </message>
+    <message>
+        <source>%1 is not a network address: write it as HOST:PORT, e.g. %2</source>
+        <translation>%1 is not a network address: write it as HOST:PORT, e.g. %2</translation>
+    </message>
 </context>
 <context>
     <name>QtSerialPortDevice</name>
@@ -942,6 +950,29 @@ codes</translation>
     <message>
         <source>Графики</source>
         <translation>Charts</translation>
+    </message>
+</context>
+<context>
+    <name>TcpSerialPortDevice</name>
+    <message>
+        <source>The adapter at %1 is not connected</source>
+        <translation>The adapter at %1 is not connected</translation>
+    </message>
+    <message>
+        <source>Cannot send to the adapter at %1: %2</source>
+        <translation>Cannot send to the adapter at %1: %2</translation>
+    </message>
+    <message>
+        <source>The connection to the adapter at %1 was lost (%2); it is made again as soon as the adapter answers. Is this computer still on the adapter&apos;s Wi-Fi network?</source>
+        <translation>The connection to the adapter at %1 was lost (%2); it is made again as soon as the adapter answers. Is this computer still on the adapter&apos;s Wi-Fi network?</translation>
+    </message>
+    <message>
+        <source>no answer in %1 s</source>
+        <translation>no answer in %1 s</translation>
+    </message>
+    <message>
+        <source>No connection to the adapter at %1 (%2). Is this computer joined to the adapter&apos;s Wi-Fi network, and are the address and the port right? It is tried again.</source>
+        <translation>No connection to the adapter at %1 (%2). Is this computer joined to the adapter&apos;s Wi-Fi network, and are the address and the port right? It is tried again.</translation>
     </message>
 </context>
 <context>

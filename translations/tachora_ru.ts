@@ -15,6 +15,10 @@
         <source>The adapter answered &quot;%1&quot; to &quot;%2&quot;; the connection starts again.</source>
         <translation>Адаптер ответил &quot;%1&quot; на &quot;%2&quot;; связь устанавливается заново.</translation>
     </message>
+    <message>
+        <source>Connected to the adapter at %1.</source>
+        <translation>Связь с адаптером %1 установлена.</translation>
+    </message>
 </context>
 <context>
     <name>ConsumptionChartWindow</name>
@@ -746,6 +750,10 @@
         <source>&apos;%1&apos; is not a valid rate: choose one from the list</source>
         <translation>«%1» — неверная скорость порта: выберите её из списка</translation>
     </message>
+    <message>
+        <source>%1 is not a network address: write it as HOST:PORT, e.g. %2</source>
+        <translation>%1 — не сетевой адрес: пишите его как АДРЕС:ПОРТ, например %2</translation>
+    </message>
 </context>
 <context>
     <name>QtSerialPortDevice</name>
@@ -943,6 +951,29 @@
     <message>
         <source>Графики</source>
         <translation>Графики</translation>
+    </message>
+</context>
+<context>
+    <name>TcpSerialPortDevice</name>
+    <message>
+        <source>The adapter at %1 is not connected</source>
+        <translation>Нет соединения с адаптером %1</translation>
+    </message>
+    <message>
+        <source>Cannot send to the adapter at %1: %2</source>
+        <translation>Не удаётся передать адаптеру %1: %2</translation>
+    </message>
+    <message>
+        <source>The connection to the adapter at %1 was lost (%2); it is made again as soon as the adapter answers. Is this computer still on the adapter&apos;s Wi-Fi network?</source>
+        <translation>Соединение с адаптером %1 потеряно (%2); оно будет восстановлено, как только адаптер ответит. Подключён ли компьютер к сети Wi-Fi адаптера?</translation>
+    </message>
+    <message>
+        <source>no answer in %1 s</source>
+        <translation>нет ответа за %1 с</translation>
+    </message>
+    <message>
+        <source>No connection to the adapter at %1 (%2). Is this computer joined to the adapter&apos;s Wi-Fi network, and are the address and the port right? It is tried again.</source>
+        <translation>Нет соединения с адаптером %1 (%2). Подключён ли компьютер к сети Wi-Fi адаптера, верны ли адрес и порт? Попытки продолжаются.</translation>
     </message>
 </context>
 <context>
