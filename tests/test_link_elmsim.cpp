@@ -5,12 +5,20 @@
 #include "display/DisplayState.h"
 #include "link/AdapterConnection.h"
 #include "link/SerialLink.h"
+#include "link/TcpSerialPortDevice.h"
 #include "platform/Clock.h"
 #include "support/ProgramOverSim.h"
 
+#include <QScopeGuard>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -104,6 +112,38 @@ private Q_SLOTS:
         QVERIFY(told.first().contains(address));
         const int before = int(d.sim.requests.size());
         QTRY_VERIFY_WITH_TIMEOUT(d.sim.requests.size() > before + 20, 5000);
+    }
+
+    void aSilentAddressIsToldAfterTheConnectionWait()
+    {
+        // A listening socket that accepts nothing and queues one connection: once that one
+        // waits, the system drops every further attempt unanswered, as a host that is not
+        // there.
+        const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(listener >= 0);
+        const auto closeListener = qScopeGuard([listener] { ::close(listener); });
+        sockaddr_in loopback{};
+        loopback.sin_family = AF_INET;
+        loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof loopback;
+        QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&loopback), length) == 0);
+        QVERIFY(::listen(listener, 0) == 0);
+        QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr*>(&loopback), &length) == 0);
+        QTcpSocket waiting;
+        waiting.connectToHost(QHostAddress::LocalHost, ntohs(loopback.sin_port));
+        QVERIFY(waiting.waitForConnected(5000));
+        const QString address = QStringLiteral("127.0.0.1:%1").arg(ntohs(loopback.sin_port));
+
+        Drive d;
+        QVERIFY(d.startProgram(SettingsFileBuilder().with("Pause", "50").port(address)));
+        ErrorReporter& errors = d.app->errors();
+        const QString key = QLatin1String(AdapterConnection::kPortCondition);
+        QTRY_VERIFY_WITH_TIMEOUT(errors.isRaised(key), 3 * TcpSerialPortDevice::kConnectTimeoutMs);
+        for (const QString& needed :
+             {address, QStringLiteral("no answer"), QStringLiteral("Wi-Fi")})
+            QVERIFY2(errors.condition(key).contains(needed), qPrintable(errors.condition(key)));
+        QVERIFY(!d.app->display().isLit(DisplayId::ImageAdapter));
+        QVERIFY(d.state() != LinkState::Polling);
     }
 
     void answersOfTwoControlUnitsDecodeAsOne()
