@@ -1,6 +1,7 @@
 #include "ElmInterpreter.h"
 
 #include "CanReply.h"
+#include "link/PidTable.h"
 
 #include <algorithm>
 #include <array>
@@ -28,8 +29,6 @@ constexpr std::array<std::string_view, 13> kProtocolNames = {
     "USER1 CAN (11* /125)",
     "USER2 CAN (11* /50)",
 };
-
-constexpr std::array<int, 6> kSupportedPids = {0x05, 0x0B, 0x0C, 0x0D, 0x0F, 0x10};
 
 // Commands that take one decimal digit up to the given maximum and only answer OK, apart
 // from E and L which the interpreter honours.
@@ -109,56 +108,53 @@ std::string normalized(std::string_view line)
     return out;
 }
 
-std::uint8_t byteOf(double value)
+// The reading a row of the program's PID table reports.
+double valueOf(PidTable::Reading reading, const Readings& r)
 {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
+    switch (reading) {
+    case PidTable::Reading::EngineSpeed:
+        return r.rpm;
+    case PidTable::Reading::VehicleSpeed:
+        return r.speedKmh;
+    case PidTable::Reading::ManifoldPressure:
+        return r.mapKpa;
+    case PidTable::Reading::AirFlow:
+        return r.mafGs;
+    case PidTable::Reading::IntakeAir:
+        return r.intakeC;
+    case PidTable::Reading::Coolant:
+        return r.coolantC;
+    }
+    return 0;
 }
 
-void appendWord(std::vector<std::uint8_t>& out, double value)
-{
-    const long word = std::lround(std::clamp(value, 0.0, 65535.0));
-    out.push_back(static_cast<std::uint8_t>(word >> 8));
-    out.push_back(static_cast<std::uint8_t>(word & 0xFF));
-}
-
+// The data bytes of a PID, scaled and sized as the program's table says; nothing for a PID the
+// car does not report.
 std::optional<std::vector<std::uint8_t>> pidData(int pid, const Readings& r,
                                                  const std::vector<int>& unsupported = {})
 {
     std::vector<std::uint8_t> out;
     if (std::find(unsupported.begin(), unsupported.end(), pid) != unsupported.end())
         return std::nullopt;
-    switch (pid) {
-    case 0x00: {
-        std::uint32_t bitmap = 0;
-        for (int supported : kSupportedPids) {
-            if (std::find(unsupported.begin(), unsupported.end(), supported) == unsupported.end())
-                bitmap |= 1u << (32 - supported);
+    if (pid == PidTable::kSupportedPids) {
+        std::uint32_t bitmap = PidTable::bitmapOfAll();
+        for (int missing : unsupported) {
+            if (missing >= 0x01 && missing <= 0x20)
+                bitmap &= ~(std::uint32_t(1) << (32 - missing));
         }
         for (int shift = 24; shift >= 0; shift -= 8)
             out.push_back(static_cast<std::uint8_t>(bitmap >> shift));
-        break;
+        return out;
     }
-    case 0x05:
-        out.push_back(byteOf(r.coolantC + 40));
-        break;
-    case 0x0B:
-        out.push_back(byteOf(r.mapKpa));
-        break;
-    case 0x0C:
-        appendWord(out, r.rpm * 4);
-        break;
-    case 0x0D:
-        out.push_back(byteOf(r.speedKmh));
-        break;
-    case 0x0F:
-        out.push_back(byteOf(r.intakeC + 40));
-        break;
-    case 0x10:
-        appendWord(out, r.mafGs * 100);
-        break;
-    default:
+    const PidTable::Row* row =
+        pid >= 0 && pid <= 0xFF ? PidTable::find(std::uint8_t(pid)) : nullptr;
+    if (!row)
         return std::nullopt;
-    }
+    const double largest = std::ldexp(1.0, 8 * row->dataBytes) - 1;
+    const long raw =
+        std::lround(std::clamp(valueOf(row->reading, r) * row->scale + row->offset, 0.0, largest));
+    for (int byte = row->dataBytes - 1; byte >= 0; --byte)
+        out.push_back(static_cast<std::uint8_t>(raw >> (8 * byte)));
     return out;
 }
 
