@@ -186,6 +186,13 @@ ElmInterpreter::ElmInterpreter(bool secondEcu, std::uint32_t seed)
 {
 }
 
+void ElmInterpreter::setSession(AdapterSession session)
+{
+    if (session.banner())
+        m_quirks.banner = *session.banner();
+    m_session = std::move(session);
+}
+
 void ElmInterpreter::setQuirks(const Quirks& quirks)
 {
     m_quirks = quirks;
@@ -378,6 +385,16 @@ ElmInterpreter::Reply ElmInterpreter::handle(std::string_view line, const Readin
             return reply;
         }
         command = m_lastObd;
+    }
+    if (m_session) {
+        if (const auto recorded = m_session->answer(command)) {
+            if (!command.starts_with("AT")) {
+                m_lastObd = command;
+                m_searching = false;
+            }
+            reply.answer = finish(*recorded);
+            return reply;
+        }
     }
     if (command.starts_with("AT"))
         reply.answer = handleAt(std::string_view(command).substr(2), readings);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AdapterSession.h"
 #include "Readings.h"
 #include "TroubleCodes.h"
 
@@ -66,6 +67,12 @@ public:
     void setQuirks(const Quirks& quirks);
     const Quirks& quirks() const { return m_quirks; }
 
+    // Answers recorded from a real adapter take the place of the generated ones where they
+    // exist (its banner too).
+    void setSession(AdapterSession session);
+    // A session is set and every recorded PID answer has been given.
+    bool sessionFinished() const { return m_session && m_session->finished(); }
+
     // Longer lines overflow the adapter's buffer and are refused with "?".
     static constexpr std::size_t kMaxLine = 256;
 
@@ -122,4 +129,5 @@ private:
     std::deque<std::pair<Fault, int>> m_faults;
     std::mt19937 m_random;
     TroubleCodes m_codes;
+    std::optional<AdapterSession> m_session;
 };

@@ -38,6 +38,11 @@ Options:
                        request after the last recorded answer, which goes unanswered
                        (the scenario, --fixed, "set", "fault" and "dtc" do not apply)
   --fast               with --replay: answer at once instead of at the recorded pace
+  --session FILE       answer as a real adapter did in a recorded session (banner, the
+                       answer to 01 00, to AT RV, and answers to PIDs in order, each
+                       "KEY: VALUE" with '|' between lines; see tests/data/adapter_sessions);
+                       prints "END" once every recorded PID answer was given. Everything
+                       else is answered as ever
   --quirks Q[,Q..]     what real adapters and cars do, each NAME=VALUE:
                        noDataEvery=N (NO DATA to every Nth request for one PID),
                        incompleteEvery=N (every Nth reply loses its last digit),
@@ -163,6 +168,8 @@ int main(int argc, char** argv)
             options.logRequests = true;
         } else if (option == "--replay") {
             options.replayPath = takeValue();
+        } else if (option == "--session") {
+            options.sessionPath = takeValue();
         } else if (option == "--fuel-error") {
             options.fuelErrorPercent = number<double>(option, takeValue());
             if (!std::isfinite(options.fuelErrorPercent) || options.fuelErrorPercent <= -100 ||
@@ -191,9 +198,13 @@ int main(int argc, char** argv)
     // The recorded answers carry their own timing and readings.
     if (!options.replayPath.empty() && (options.baud > 0 || options.latencyMs > 0))
         usageError("--replay keeps the recorded timing: no --baud or --latency with it");
+    if (!options.replayPath.empty() && !options.sessionPath.empty())
+        usageError("--replay and --session: one recording at a time");
     Simulator simulator(std::move(options));
     if (const std::string error = simulator.loadReplay(); !error.empty())
         usageError("--replay: " + error);
+    if (const std::string error = simulator.loadSession(); !error.empty())
+        usageError("--session: " + error);
     if (const std::string error = simulator.applyPins(); !error.empty())
         usageError("--fixed: " + error);
     return simulator.run();
