@@ -316,6 +316,7 @@ private Q_SLOTS:
         QTest::newRow("the intake air from a second unit alone")
             << quirks("unsupported=0F,secondUnitAlone=1", {QStringLiteral("--second-ecu")});
         QTest::newRow("v2.1 banner") << quirks("banner=ELM327 v2.1");
+        QTest::newRow("a protocol search of 3 s") << quirks("searchingMs=3000");
         QTest::newRow("all at once")
             << quirks("noDataEvery=3,incompleteEvery=7,spaces=0,headers=1,padding=1,negative=1,"
                       "banner=ELM327 v2.1");
@@ -334,8 +335,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(p.sim.count(QStringLiteral("01 0D")) > 300, 120000);
         QTest::qWait(1500);
         QVERIFY(p.terminate());
-        // The adapter was reset once, at the start: no quirk ended the connection.
-        QCOMPARE(p.sim.count(QStringLiteral("atz")), 1);
+        // The adapter was reset once, at the start: no quirk ended the connection; and no
+        // request of the start was sent again over its unanswered self.
+        for (const char* request : {"atz", "AT DP", "01 00 1"})
+            QVERIFY2(p.sim.count(QLatin1String(request)) == 1, request);
 
         // What the received samples imply, from the trace: the speed answers that carried
         // 90 km/h (5A) and their times; the fuel of each interval between two of them is

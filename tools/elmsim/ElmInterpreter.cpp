@@ -223,6 +223,8 @@ std::string ElmInterpreter::parseQuirk(std::string_view item, Quirks& q)
         return count(q.noDataEvery);
     if (name == "incompleteEvery")
         return count(q.incompleteEvery);
+    if (name == "searchingMs")
+        return count(q.searchingMs);
     if (name == "spaces")
         return flag(q.spaces);
     if (name == "headers")
@@ -502,8 +504,10 @@ void ElmInterpreter::handleObd(std::string_view command, const Readings& reading
     }
 
     std::vector<std::string> lines;
-    if (m_searching)
+    if (m_searching) {
         lines.emplace_back(kSearching);
+        reply.searchingMs = m_quirks.searchingMs;
+    }
     // A failed connection makes the adapter search again on the next request.
     if (fault == Fault::Unable || fault == Fault::BusInit || fault == Fault::Stopped) {
         lines.emplace_back(fault == Fault::Unable    ? "UNABLE TO CONNECT"

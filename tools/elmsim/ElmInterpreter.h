@@ -39,6 +39,9 @@ public:
         std::string answer;
         // The I/O side should deliver the answer in several writes, as a slow adapter does.
         bool split = false;
+        // The lines after "SEARCHING..." come this many ms after it, as the adapter tries
+        // the protocols (0: at once).
+        int searchingMs = 0;
     };
 
     // What real adapters and cars do that a well-behaved pair does not, each off by default.
@@ -60,6 +63,8 @@ public:
         // PIDs the car does not report: not in its bitmap, NO DATA when asked.
         std::vector<int> unsupported;
         std::string banner = "ELM327 v1.5";
+        // The protocol search after a reset or a protocol change takes this long (ms).
+        int searchingMs = 0;
     };
     // "name=value" (the names of Quirks' fields, PIDs in hex separated by '/'); the error, or
     // empty.

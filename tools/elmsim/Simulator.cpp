@@ -300,6 +300,17 @@ void Simulator::lineReceived(Clock::time_point complete)
 
     m_output.push(std::move(reply.echo), complete);
     const Clock::time_point answerAt = complete + m_latency;
+    const std::size_t searchEnd = reply.answer.find('\r');
+    if (reply.searchingMs > 0 && !reply.split && searchEnd != std::string::npos) {
+        // "SEARCHING..." at once, the rest when the search has found the protocol.
+        std::size_t head = searchEnd + 1;
+        if (head < reply.answer.size() && reply.answer[head] == '\n')
+            ++head;
+        m_output.push(reply.answer.substr(0, head), answerAt);
+        m_output.push(reply.answer.substr(head),
+                      answerAt + std::chrono::milliseconds(reply.searchingMs));
+        return;
+    }
     if (!reply.split) {
         m_output.push(std::move(reply.answer), answerAt);
         return;

@@ -51,7 +51,9 @@ Options:
                        8 bytes), negative=1 (a second unit answers "7F 01 12"),
                        unsupported=0B/0F (PIDs the car does not report: not in its bitmap,
                        NO DATA), secondUnitAlone=1 (a second unit answers those alone),
-                       banner=TEXT (the reset banner, e.g. "ELM327 v2.1")
+                       banner=TEXT (the reset banner, e.g. "ELM327 v2.1"),
+                       searchingMs=N (the protocol search after a reset takes N ms:
+                       "SEARCHING..." at once, the answer N ms later)
   --fuel-error P       the engine burns P % more fuel (negative: less) than the trip
                        computer's model takes its air flow to burn; see "fuel"
   --help               this text
