@@ -726,6 +726,43 @@ private Q_SLOTS:
                                    QDateTime(kToday, QTime(7, 0))}));
     }
 
+    // A batch fails at one of its rows, as a full disk or an I/O error would fail it there:
+    // none of its trips stays in the log, and the whole batch goes in once the log takes
+    // writes again.
+    void aBatchThatFailsAtAnyRowLeavesNoneOfItsTrips_data()
+    {
+        QTest::addColumn<bool>("once"); // appendOnce(), as kept trips go in
+        QTest::addColumn<int>("failingRow");
+        for (const bool once : {false, true}) {
+            for (int row = 0; row < 3; ++row)
+                QTest::addRow("%s, row %d", once ? "once" : "plain", row + 1) << once << row;
+        }
+    }
+    void aBatchThatFailsAtAnyRowLeavesNoneOfItsTrips()
+    {
+        QFETCH(bool, once);
+        QFETCH(int, failingRow);
+        m_log->open();
+        QVERIFY(m_log->append(trip(kToday.addDays(-1), QTime(7, 0))));
+        const QList<TripRecord> batch{trip(kToday, QTime(8, 0)), trip(kToday, QTime(9, 0)),
+                                      trip(kToday, QTime(10, 0))};
+        const auto write = [&] { return once ? m_log->appendOnce(batch) : m_log->append(batch); };
+        RawFile(path()).column(QStringLiteral("CREATE TRIGGER fault BEFORE INSERT ON MainTable "
+                                              "WHEN (SELECT count(*) FROM MainTable) >= %1 "
+                                              "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")
+                                   .arg(1 + failingRow));
+        QSignalSpy appended(m_log.get(), &TripLog::tripsAppended);
+
+        QVERIFY(!write());
+        QCOMPARE(m_log->records().size(), 1);
+        QCOMPARE(appended.size(), 0);
+
+        RawFile(path()).column(QStringLiteral("DROP TRIGGER fault"));
+        QVERIFY(write());
+        QCOMPARE(m_log->records().size(), 4);
+        QCOMPARE(appended.size(), 1);
+    }
+
     void keptTripsGoIntoTheLogExactlyOnceAtTheNextStart_data()
     {
         QTest::addColumn<int>("alreadyWritten");
@@ -937,7 +974,7 @@ private Q_SLOTS:
         if (checkpointKept)
             kept.add(running, true);
         TripCheckpoint checkpoint(TripSaver::checkpointFileName(path()));
-        QCOMPARE(checkpoint.write(running), QString());
+        QVERIFY(checkpoint.write(running));
 
         const TripRecord expected = endedInLog || endedKept ? ended : running;
         for (int run = 1; run <= 2; ++run) {

@@ -409,6 +409,13 @@
     </message>
 </context>
 <context>
+    <name>DurableFile</name>
+    <message>
+        <source>only %1 of %2 bytes were written</source>
+        <translation>only %1 of %2 bytes were written</translation>
+    </message>
+</context>
+<context>
     <name>ExtraSettingsFile</name>
     <message>
         <source>%1 &apos;%2&apos; is not a number</source>
@@ -824,10 +831,6 @@ codes</translation>
         <translation>cannot be written: %1</translation>
     </message>
     <message>
-        <source>only %1 of %2 bytes were written</source>
-        <translation>only %1 of %2 bytes were written</translation>
-    </message>
-    <message>
         <source>no baud rate was read; %1 is used</source>
         <translation>no baud rate was read; %1 is used</translation>
     </message>
@@ -1023,10 +1026,6 @@ codes</translation>
     <message>
         <source>%1 cannot be written: %2</source>
         <translation>%1 cannot be written: %2</translation>
-    </message>
-    <message>
-        <source>only %1 of %2 bytes were written</source>
-        <translation>only %1 of %2 bytes were written</translation>
     </message>
 </context>
 <context>

@@ -409,6 +409,13 @@
     </message>
 </context>
 <context>
+    <name>DurableFile</name>
+    <message>
+        <source>only %1 of %2 bytes were written</source>
+        <translation>записано только %1 байт из %2</translation>
+    </message>
+</context>
+<context>
     <name>ExtraSettingsFile</name>
     <message>
         <source>%1 &apos;%2&apos; is not a number</source>
@@ -824,10 +831,6 @@
         <translation>не удаётся записать: %1</translation>
     </message>
     <message>
-        <source>only %1 of %2 bytes were written</source>
-        <translation>записано только %1 байт из %2</translation>
-    </message>
-    <message>
         <source>no baud rate was read; %1 is used</source>
         <translation>скорость порта не прочитана; используется %1</translation>
     </message>
@@ -1024,10 +1027,6 @@
     <message>
         <source>%1 cannot be written: %2</source>
         <translation>не удаётся записать %1: %2</translation>
-    </message>
-    <message>
-        <source>only %1 of %2 bytes were written</source>
-        <translation>записано только %1 байт из %2</translation>
     </message>
 </context>
 <context>

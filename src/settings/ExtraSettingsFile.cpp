@@ -2,9 +2,9 @@
 
 #include "common/NumberFormat.h"
 #include "common/Win1251.h"
+#include "platform/DurableFile.h"
 #include "settings/ExtraSettings.h"
 #include "settings/WarningLimits.h"
-#include "settings/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -265,7 +265,8 @@ Result<QString> ExtraSettingsFile::save(const ExtraSettings& settings)
             return aside;
         notice = *aside;
     }
-    if (const QString why = WholeFile::write(filePath(), contents(settings)); !why.isEmpty())
-        return Failure(tr("Extra preferences %1 cannot be written: %2").arg(kFileName, why));
+    if (const Result<void> written = DurableFile::replace(filePath(), contents(settings)); !written)
+        return Failure(
+            tr("Extra preferences %1 cannot be written: %2").arg(kFileName, written.error()));
     return notice;
 }

@@ -21,7 +21,7 @@ class ExtraSettings;
 // be read, a line that is no group, key or comment, an unknown key, a value that does not read
 // or is out of range) is reported, the defaults stand for what is wrong, and the file is left
 // as it is: it is set aside under a new name before the preferences are next written, never
-// overwritten. It is written whole (WholeFile), and only when a preference changes.
+// overwritten. It is written whole (DurableFile), and only when a preference changes.
 class ExtraSettingsFile
 {
     Q_DECLARE_TR_FUNCTIONS(ExtraSettingsFile)

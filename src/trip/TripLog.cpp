@@ -411,7 +411,7 @@ TripLog::State TripLog::attach(bool create)
 {
     m_writeProblem.clear();
     m_identity.reset();
-    const QString denied = FileAccess::writeProblem(m_filePath);
+    const QString denied = FileAccess::writable(m_filePath).error();
     if (!QFileInfo::exists(m_filePath)) {
         if (!denied.isEmpty()) {
             // Nothing to read, and no log can be made here.
@@ -728,7 +728,7 @@ bool TripLog::ensureWritable()
     case State::Failed: {
         // The file may be writable again (a lock released, a disk remounted, a file put back):
         // try again at every write rather than losing every trip of the run.
-        const QString denied = FileAccess::writeProblem(m_filePath);
+        const QString denied = FileAccess::writable(m_filePath).error();
         if (m_state == State::ReadOnly && !denied.isEmpty()) {
             m_writeProblem = denied;
             return false;
@@ -782,7 +782,7 @@ bool TripLog::checkWritable()
         return false;
     case State::ReadOnly:
     case State::Failed: {
-        const QString denied = FileAccess::writeProblem(m_filePath);
+        const QString denied = FileAccess::writable(m_filePath).error();
         if (!denied.isEmpty()) {
             m_writeProblem = denied;
             return false;
@@ -799,7 +799,7 @@ bool TripLog::checkWritable()
     case State::NoFile:
         break;
     }
-    m_writeProblem = FileAccess::writeProblem(m_filePath);
+    m_writeProblem = FileAccess::writable(m_filePath).error();
     return m_writeProblem.isEmpty();
 }
 

@@ -164,20 +164,21 @@ bool TripSaver::putFillUp(const FillUp& fillUp)
 
 void TripSaver::checkpoint(const TripRecord& running)
 {
-    QString problem = m_checkpoint.write(running);
-    m_checkpointPath = problem.isEmpty() ? m_checkpoint.filePath() : QString();
-    if (!problem.isEmpty() && !m_fallbackDir.isEmpty()) {
+    const Result<void> written = m_checkpoint.write(running);
+    m_checkpointPath = written ? m_checkpoint.filePath() : QString();
+    if (!written && !m_fallbackDir.isEmpty()) {
         if (!QFileInfo(m_fallbackDir).isDir() && QDir().mkpath(m_fallbackDir))
             QFile::setPermissions(m_fallbackDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                      QFileDevice::ExeOwner);
-        if (m_fallbackCheckpoint.write(running).isEmpty())
+        if (m_fallbackCheckpoint.write(running))
             m_checkpointPath = m_fallbackCheckpoint.filePath();
     }
     if (m_checkpointPath.isEmpty() && !m_checkpointFailureTold) {
         m_checkpointFailureTold = true;
-        m_errors.report(tr("The running trip cannot be checkpointed in %1 (%2): a power cut "
-                           "would lose it. It is saved as usual when it ends.")
-                            .arg(QDir::toNativeSeparators(m_checkpoint.filePath()), problem));
+        m_errors.report(
+            tr("The running trip cannot be checkpointed in %1 (%2): a power cut "
+               "would lose it. It is saved as usual when it ends.")
+                .arg(QDir::toNativeSeparators(m_checkpoint.filePath()), written.error()));
     }
 }
 
