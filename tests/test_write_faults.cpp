@@ -67,8 +67,7 @@ Writer writer(const QString& name, const QString& logPath)
                 }};
     // Several blocks of rows, so that a write can fail between them as well as within one.
     return {QStringLiteral("trips.csv"), [logPath](const QString& dir) {
-                return TripCsvExport::write(logPath, {},
-                                            dir + QStringLiteral("/trips.csv"),
+                return TripCsvExport::write(logPath, {}, dir + QStringLiteral("/trips.csv"),
                                             TripCsvExport::Existing::Replace)
                     .error;
             }};

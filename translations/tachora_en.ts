@@ -1050,14 +1050,6 @@ codes</translation>
         <translation>it is not a trip log of this version (schema %1, expected %2)</translation>
     </message>
     <message>
-        <source>cannot be prepared</source>
-        <translation>cannot be prepared</translation>
-    </message>
-    <message>
-        <source>cannot be opened</source>
-        <translation>cannot be opened</translation>
-    </message>
-    <message>
         <source>it is damaged or not a database (%1)</source>
         <translation>it is damaged or not a database (%1)</translation>
     </message>
@@ -1080,10 +1072,6 @@ codes</translation>
     <message>
         <source>its trip table has no record key</source>
         <translation>its trip table has no record key</translation>
-    </message>
-    <message>
-        <source>cannot be created</source>
-        <translation>cannot be created</translation>
     </message>
     <message>
         <source>Trip log %1: %2, and it could not be kept aside as %3; the trip log is not used until the file is moved away.</source>
@@ -1114,10 +1102,6 @@ codes</translation>
         <translation>Trip log %1 %2: %3</translation>
     </message>
     <message>
-        <source>cannot take the trip</source>
-        <translation>cannot take the trip</translation>
-    </message>
-    <message>
         <source>cannot change the trip</source>
         <translation>cannot change the trip</translation>
     </message>
@@ -1136,10 +1120,6 @@ codes</translation>
     <message>
         <source>Trip log %1 cannot be read: %2</source>
         <translation>Trip log %1 cannot be read: %2</translation>
-    </message>
-    <message>
-        <source>cannot be upgraded</source>
-        <translation>cannot be upgraded</translation>
     </message>
     <message>
         <source>cannot take the fill-up</source>

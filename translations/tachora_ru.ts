@@ -1051,14 +1051,6 @@
         <translation>это журнал поездок другой версии (схема %1, ожидалась %2)</translation>
     </message>
     <message>
-        <source>cannot be prepared</source>
-        <translation>не удаётся подготовить</translation>
-    </message>
-    <message>
-        <source>cannot be opened</source>
-        <translation>не удаётся открыть</translation>
-    </message>
-    <message>
         <source>it is damaged or not a database (%1)</source>
         <translation>он повреждён или не является базой данных (%1)</translation>
     </message>
@@ -1081,10 +1073,6 @@
     <message>
         <source>its trip table has no record key</source>
         <translation>в его таблице поездок нет ключа записей</translation>
-    </message>
-    <message>
-        <source>cannot be created</source>
-        <translation>не удаётся создать</translation>
     </message>
     <message>
         <source>Trip log %1: %2, and it could not be kept aside as %3; the trip log is not used until the file is moved away.</source>
@@ -1115,10 +1103,6 @@
         <translation>Журнал поездок %1 — %2: %3</translation>
     </message>
     <message>
-        <source>cannot take the trip</source>
-        <translation>не удаётся записать поездку</translation>
-    </message>
-    <message>
         <source>cannot change the trip</source>
         <translation>не удаётся изменить поездку</translation>
     </message>
@@ -1137,10 +1121,6 @@
     <message>
         <source>Trip log %1 cannot be read: %2</source>
         <translation>Не удаётся прочитать журнал поездок %1: %2</translation>
-    </message>
-    <message>
-        <source>cannot be upgraded</source>
-        <translation>не удаётся обновить</translation>
     </message>
     <message>
         <source>cannot take the fill-up</source>

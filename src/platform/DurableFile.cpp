@@ -41,9 +41,10 @@ Result<void> DurableFile::commit()
     if (Result<void> synced = DiskSync::syncFile(*m_file); !synced)
         return synced;
     if (const qint64 size = m_file->size(); size != m_written)
-        return Failure(QCoreApplication::translate("DurableFile", "only %1 of %2 bytes were written")
-                           .arg(size)
-                           .arg(m_written));
+        return Failure(
+            QCoreApplication::translate("DurableFile", "only %1 of %2 bytes were written")
+                .arg(size)
+                .arg(m_written));
     if (!m_file->commit())
         return Failure(m_file->errorString());
     return {};

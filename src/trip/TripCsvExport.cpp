@@ -2,7 +2,7 @@
 
 #include "common/NumberFormat.h"
 #include "platform/DurableFile.h"
-#include "trip/TripLog.h"
+#include "trip/TripLogReader.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -175,19 +175,20 @@ TripCsvExport::Result TripCsvExport::write(const QString& logPath, const TripLog
     block.reserve(kBlockBytes + 4096);
     appendHeader(block, fuelPrice.has_value());
     QString writeError;
-    const QString readError = TripLog::readFile(logPath, filter, [&](const TripLogEntry& entry) {
-        appendRow(block, entry, fuelPrice);
-        ++result.trips;
-        if (block.size() < kBlockBytes)
-            return true;
-        writeError = file.write(block).error();
-        block.clear();
-        return writeError.isEmpty();
-    });
+    const ::Result<void> read =
+        TripLogReader::read(logPath, filter, [&](const TripLogEntry& entry) {
+            appendRow(block, entry, fuelPrice);
+            ++result.trips;
+            if (block.size() < kBlockBytes)
+                return true;
+            writeError = file.write(block).error();
+            block.clear();
+            return writeError.isEmpty();
+        });
     if (!writeError.isEmpty())
         return fail(cannotWrite.arg(target, writeError));
-    if (!readError.isEmpty())
-        return fail(readError);
+    if (!read)
+        return fail(read.error());
     if (const auto written = file.write(block); !written)
         return fail(cannotWrite.arg(target, written.error()));
     // A file that came meanwhile is not replaced unasked either.
