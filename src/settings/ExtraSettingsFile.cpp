@@ -183,7 +183,7 @@ QStringList ExtraSettingsFile::read(const QByteArray& bytes, ExtraSettings& sett
     return problems;
 }
 
-QString ExtraSettingsFile::load(ExtraSettings& settings)
+Result<void> ExtraSettingsFile::load(ExtraSettings& settings)
 {
     settings = ExtraSettings();
     m_damaged = false;
@@ -210,9 +210,10 @@ QString ExtraSettingsFile::load(ExtraSettings& settings)
         problems.resize(kNamedLines);
         problems << tr("%1 more bad line(s)").arg(more);
     }
-    return tr("Extra preferences %1: %2. The defaults stand for what is wrong; the file is left "
-              "as it is and set aside under a new name before the preferences are saved again.")
-        .arg(kFileName, problems.join(QStringLiteral("; ")));
+    return Failure(tr("Extra preferences %1: %2. The defaults stand for what is wrong; the file is "
+                      "left as it is and set aside under a new name before the preferences are "
+                      "saved again.")
+                       .arg(kFileName, problems.join(QStringLiteral("; "))));
 }
 
 QByteArray ExtraSettingsFile::contents(const ExtraSettings& settings)

@@ -35,9 +35,10 @@ public:
 
     QString filePath() const;
 
-    // Reads the file into the settings; what the user must be told (one message at most).
+    // Reads the file into the settings. A file that cannot be read, or only in part, fails
+    // with what the user must be told (one message); the defaults stand for what is wrong.
     // Also notes whether the file is damaged, for save().
-    QString load(ExtraSettings& settings);
+    Result<void> load(ExtraSettings& settings);
     // Reads the bytes as load() reads the file's; the problems, one per line found wrong.
     static QStringList read(const QByteArray& bytes, ExtraSettings& settings);
 

@@ -3,6 +3,7 @@
 #include "common/NumberFormat.h"
 #include "platform/DurableFile.h"
 #include "trip/TripLogReader.h"
+#include "trip/TripUnits.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -55,9 +56,9 @@ void appendClock(QByteArray& out, qint64 ms, int hourWidth)
     if (ms < 0)
         out.append('-');
     const qint64 a = std::llabs(ms);
-    appendPadded(out, a / 3600000, hourWidth);
+    appendPadded(out, a / TripUnits::kMsPerHour, hourWidth);
     out.append(':');
-    appendPadded(out, a / 60000 % 60, 2);
+    appendPadded(out, a / TripUnits::kMsPerMinute % 60, 2);
     out.append(':');
     appendPadded(out, a / 1000 % 60, 2);
     out.append('.');

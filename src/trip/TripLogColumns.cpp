@@ -1,10 +1,16 @@
 #include "trip/TripLogColumns.h"
 
+#include "trip/TripUnits.h"
+
 #include <QSqlQuery>
 
 #include <cstdlib>
 
 namespace TripLogColumns {
+
+using TripUnits::kMsPerHour;
+using TripUnits::kMsPerMinute;
+using TripUnits::kMsPerSecond;
 
 const QString kSelect =
     QStringLiteral("Id, StartDate, StartTime, TimeAll, TimeTraff, Distance, Rashod, RashodTraff, "
@@ -26,8 +32,8 @@ QString dateText(QDate date)
 QString durationText(qint64 ms)
 {
     const qint64 a = std::llabs(ms);
-    return QString::asprintf("%s%02lld:%02lld:%02lld.%03lld", ms < 0 ? "-" : "", a / 3600000,
-                             a / 60000 % 60, a / 1000 % 60, a % 1000);
+    return QString::asprintf("%s%02lld:%02lld:%02lld.%03lld", ms < 0 ? "-" : "", a / kMsPerHour,
+                             a / kMsPerMinute % 60, a / kMsPerSecond % 60, a % kMsPerSecond);
 }
 
 namespace {
@@ -145,7 +151,7 @@ std::optional<QTime> timeAt(const QSqlQuery& q, int column)
     if (v.isNull())
         return std::nullopt;
     const auto ms = durationFromText(v.toString());
-    if (!ms || *ms < 0 || *ms >= 24 * 3600000)
+    if (!ms || *ms < 0 || *ms >= TripUnits::kMsPerDay)
         return std::nullopt;
     return QTime::fromMSecsSinceStartOfDay(int(*ms));
 }

@@ -86,8 +86,7 @@ Result<void> put(const QSqlDatabase& db, const FillUp& fillUp)
 Result<bool> update(const QSqlDatabase& db, const FillUp& fillUp)
 {
     QSqlQuery q(db);
-    if (Result<void> done = TripLogSql::prepare(q, kUpdate + QStringLiteral("WHERE Id = ?"));
-        !done)
+    if (Result<void> done = TripLogSql::prepare(q, kUpdate + QStringLiteral("WHERE Id = ?")); !done)
         return Failure(done.error());
     bindFillUp(q, fillUp);
     q.addBindValue(fillUp.id);

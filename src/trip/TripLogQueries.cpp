@@ -87,8 +87,8 @@ Result<void> run(QSqlQuery& q, const QString& sql, const QVariantList& values)
 Result<QList<TripLogEntry>> select(const QSqlDatabase& db, const QStringList& conditions,
                                    const QVariantList& values, qsizetype offset, qsizetype limit)
 {
-    QString sql = QStringLiteral("SELECT ") + kSelect + kFromInIndexOrder + where(conditions) +
-                  kIndexOrder;
+    QString sql =
+        QStringLiteral("SELECT ") + kSelect + kFromInIndexOrder + where(conditions) + kIndexOrder;
     QVariantList bound = values;
     if (limit >= 0 || offset > 0) {
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
@@ -151,9 +151,8 @@ Result<QList<TripLogEntry>> recordsAfter(const QSqlDatabase& db, const TripLogFi
     QList<TripLogEntry> list = *dated;
     // A period passes no record without a date.
     if (filter.isAll() && (limit < 0 || list.size() < limit)) {
-        const Result<QList<TripLogEntry>> undated =
-            select(db, {QStringLiteral("StartDate IS NULL")}, {}, 0,
-                   limit < 0 ? -1 : limit - list.size());
+        const Result<QList<TripLogEntry>> undated = select(
+            db, {QStringLiteral("StartDate IS NULL")}, {}, 0, limit < 0 ? -1 : limit - list.size());
         if (!undated)
             return undated;
         list += *undated;
@@ -164,9 +163,9 @@ Result<QList<TripLogEntry>> recordsAfter(const QSqlDatabase& db, const TripLogFi
 Result<std::optional<TripLogEntry>> record(const QSqlDatabase& db, qint64 id)
 {
     QSqlQuery q(db);
-    if (Result<void> done =
-            run(q, QStringLiteral("SELECT ") + kSelect + QStringLiteral(" FROM MainTable WHERE Id = ?"),
-                {id});
+    if (Result<void> done = run(
+            q, QStringLiteral("SELECT ") + kSelect + QStringLiteral(" FROM MainTable WHERE Id = ?"),
+            {id});
         !done)
         return Failure(done.error());
     if (!q.next())
@@ -181,10 +180,10 @@ Result<std::optional<TripLogPlace>> place(const QSqlDatabase& db, qint64 id,
     QVariantList values{id};
     filterConditions(filter, conditions, values);
     QSqlQuery q(db);
-    if (Result<void> done =
-            run(q, QStringLiteral("SELECT ") + kSelect + QStringLiteral(" FROM MainTable") +
-                       where(conditions),
-                values);
+    if (Result<void> done = run(q,
+                                QStringLiteral("SELECT ") + kSelect +
+                                    QStringLiteral(" FROM MainTable") + where(conditions),
+                                values);
         !done)
         return Failure(done.error());
     if (!q.next())
@@ -201,9 +200,8 @@ Result<std::optional<TripLogPlace>> place(const QSqlDatabase& db, qint64 id,
     filterConditions(filter, conditions, values);
     conditions << precedingCondition(date, time, id, values);
     QSqlQuery count(db);
-    if (Result<void> done =
-            run(count, QStringLiteral("SELECT count(*) FROM MainTable") + where(conditions),
-                values);
+    if (Result<void> done = run(
+            count, QStringLiteral("SELECT count(*) FROM MainTable") + where(conditions), values);
         !done)
         return Failure(done.error());
     if (!count.next())
@@ -226,9 +224,9 @@ bool holdsTripStartingAt(const QSqlDatabase& db, const std::optional<QDate>& dat
 Result<double> newestFuelTank(const QSqlDatabase& db)
 {
     QSqlQuery q(db);
-    if (Result<void> done = TripLogSql::exec(q, QStringLiteral("SELECT FuelTank") +
-                                                    kFromInIndexOrder + kIndexOrder +
-                                                    QStringLiteral(" LIMIT 1"));
+    if (Result<void> done =
+            TripLogSql::exec(q, QStringLiteral("SELECT FuelTank") + kFromInIndexOrder +
+                                    kIndexOrder + QStringLiteral(" LIMIT 1"));
         !done)
         return Failure(done.error());
     if (!q.next())
@@ -240,10 +238,11 @@ Result<double> fuelSince(const QSqlDatabase& db, const QDateTime& from)
 {
     const QVariant date = dateValue(from.date());
     QSqlQuery q(db);
-    if (Result<void> done = run(q,
-                                QStringLiteral("SELECT total(Rashod) FROM MainTable WHERE "
-                                               "StartDate > ? OR (StartDate = ? AND StartTime >= ?)"),
-                                {date, date, timeValue(from.time())});
+    if (Result<void> done =
+            run(q,
+                QStringLiteral("SELECT total(Rashod) FROM MainTable WHERE "
+                               "StartDate > ? OR (StartDate = ? AND StartTime >= ?)"),
+                {date, date, timeValue(from.time())});
         !done)
         return Failure(done.error());
     if (!q.next())

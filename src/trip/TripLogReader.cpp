@@ -38,10 +38,11 @@ Result<void> readRecords(const QSqlDatabase& db, const TripLogFilter& filter,
     if (!version)
         return Failure(version.error());
     if (*version < TripLogSchema::kOldestVersion || *version > TripLogSchema::kVersion)
-        return Failure(QCoreApplication::translate(
-                           "TripLog", "it is not a trip log of this version (schema %1, expected %2)")
-                           .arg(*version)
-                           .arg(TripLogSchema::kVersion));
+        return Failure(
+            QCoreApplication::translate(
+                "TripLog", "it is not a trip log of this version (schema %1, expected %2)")
+                .arg(*version)
+                .arg(TripLogSchema::kVersion));
     // A log whose index was lost (a file edited by hand) is read in the same order, only
     // slower: a read-only reading cannot rebuild the index as opening for writing does.
     const Result<bool> indexed = TripLogSchema::hasIndex(db);
@@ -91,8 +92,8 @@ Result<void> read(const QString& filePath, const TripLogFilter& filter,
             break;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-            QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_READONLY")
-                                  .arg(kBusyTimeoutMs);
+            QString options =
+                QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_READONLY").arg(kBusyTimeoutMs);
             if (immutable) {
                 QUrl url = QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath());
                 url.setQuery(QStringLiteral("immutable=1"));

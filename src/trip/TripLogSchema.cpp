@@ -50,11 +50,13 @@ Inspection inspect(const QSqlDatabase& db)
         const int code = TripLogSql::primaryResultCode(q.lastError());
         if (code == kSqliteNotADatabase || code == kSqliteCorrupt)
             return damaged(
-                QCoreApplication::translate("TripLog", "it is damaged or not a database (%1)").arg(q.lastError().databaseText()));
+                QCoreApplication::translate("TripLog", "it is damaged or not a database (%1)")
+                    .arg(q.lastError().databaseText()));
         return unusable(TripLogSql::reasonOf(q.lastError()));
     }
     if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
-        return damaged(QCoreApplication::translate("TripLog", "it is damaged (integrity check: %1)").arg(q.value(0).toString()));
+        return damaged(QCoreApplication::translate("TripLog", "it is damaged (integrity check: %1)")
+                           .arg(q.value(0).toString()));
     q.finish();
     if (Result<void> done = TripLogSql::exec(q, QStringLiteral("PRAGMA cache_size=-2000")); !done)
         return unusable(done.error());
@@ -72,7 +74,8 @@ Inspection inspect(const QSqlDatabase& db)
         return unusable(objects.error());
 
     if (*applicationId != 0 && *applicationId != kApplicationId)
-        return damaged(QCoreApplication::translate("TripLog", "it is a database of another program"));
+        return damaged(
+            QCoreApplication::translate("TripLog", "it is a database of another program"));
     if (*objects == 0 && *version == 0)
         return {Inspection::Kind::Empty, QString(), 0};
     QSqlQuery info(db);
@@ -90,12 +93,15 @@ Inspection inspect(const QSqlDatabase& db)
     if (columns.isEmpty())
         return damaged(QCoreApplication::translate("TripLog", "it holds no trip table"));
     if (*version < kOldestVersion || *version > kVersion)
-        return damaged(QCoreApplication::translate("TripLog", "it is not a trip log of this version (schema %1, expected %2)")
-                           .arg(*version)
-                           .arg(kVersion));
+        return damaged(
+            QCoreApplication::translate(
+                "TripLog", "it is not a trip log of this version (schema %1, expected %2)")
+                .arg(*version)
+                .arg(kVersion));
     for (const QString& column : TripLogColumns::kNames) {
         if (!columns.contains(column))
-            return damaged(QCoreApplication::translate("TripLog", "its trip table has no column %1").arg(column));
+            return damaged(QCoreApplication::translate("TripLog", "its trip table has no column %1")
+                               .arg(column));
     }
     if (!idIsKey)
         return damaged(QCoreApplication::translate("TripLog", "its trip table has no record key"));
