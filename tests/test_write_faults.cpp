@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -151,7 +153,9 @@ private Q_SLOTS:
         {
             const WriteFaults::FailAfter full(qint64(double(bytes) * cut));
             const QString error = w.write(dir);
-            QVERIFY2(error.contains(QStringLiteral("No space left on device")), qPrintable(error));
+            // The system's words for a full disk, in the user's language.
+            const QString diskFull = QString::fromLocal8Bit(std::strerror(ENOSPC));
+            QVERIFY2(error.contains(diskFull), qPrintable(error));
         }
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), before);
         if (oldFile)
