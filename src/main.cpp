@@ -115,9 +115,6 @@ int main(int argc, char* argv[])
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    arguments.removeAll(QStringLiteral("--data-dir")); // entered already
-    if (const qsizetype lang = arguments.indexOf(QStringLiteral("--lang")); lang >= 0)
-        arguments.remove(lang, 2); // applied already
     QString error;
     const std::optional<Screenshot::Request> screenshot =
         Screenshot::takeRequest(arguments, &error);
@@ -125,6 +122,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "tachora: %s\nTry \"tachora --help\".\n", qPrintable(error));
         return 2;
     }
+    if (!options.warning().isEmpty())
+        std::fprintf(stderr, "tachora: %s\n", qPrintable(options.warning()));
 
     std::unique_ptr<Clock> clock(SystemClock::fromEnvironment());
     TachoraApp app(*clock, {QDir::currentPath(), RuntimeDir::path()});
@@ -138,7 +137,10 @@ int main(int argc, char* argv[])
     TerminationSignals signals_;
     QObject::connect(&signals_, &TerminationSignals::terminationRequested, &window,
                      [&window] { window.close(); });
-    if (app.formCreate(arguments) == TachoraApp::StartResult::SecondInstance)
+    // The start-up sees `test` as its first argument when the command line asked for the trace.
+    const QStringList startArguments =
+        options.trace() ? QStringList{QStringLiteral("test")} : QStringList();
+    if (app.formCreate(startArguments) == TachoraApp::StartResult::SecondInstance)
         return 0;
 
     if (screenshot)
