@@ -253,6 +253,7 @@ void TachoraApp::readSettings()
     // Read by the link each time polling begins.
     m_connection->setMultiPidOnCan(m_extraSettings->multiPidOnCan());
     m_statistics->setFuelPrice(m_extraSettings->fuelPrice());
+    m_hostExport->setLinkQualityChannels(m_extraSettings->hostLinkQuality());
 }
 
 void TachoraApp::saveExtraSettings()
