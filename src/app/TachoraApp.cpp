@@ -192,7 +192,11 @@ void TachoraApp::formClose()
 
 void TachoraApp::Button1Click()
 {
-    reportFailure(SettingsFile(m_paths.workingDir).saveSettings(*m_settings));
+    const auto saved = SettingsFile(m_paths.workingDir).saveSettings(*m_settings);
+    reportFailure(saved);
+    if (saved && m_errors->isRaised(kSettingsFileCondition))
+        m_errors->clear(kSettingsFileCondition,
+                        tr("The settings are saved to %1.").arg(SettingsFile::kSettingsFileName));
 }
 
 void TachoraApp::changePort(const QString& portText, const QString& baudText)
@@ -246,8 +250,10 @@ void TachoraApp::readSettings()
 {
     const SettingsFile::LoadResult result =
         SettingsFile(m_paths.workingDir).loadSettings(*m_settings);
-    for (const QString& problem : result.problems)
-        m_errors->report(problem);
+    // What the file got wrong (a garbled or missing rate...) stands in the window until the
+    // settings are saved, which writes every line right.
+    if (!result.problems.isEmpty())
+        m_errors->raise(kSettingsFileCondition, result.problems.join(u'\n'));
     if (const QString problem = m_extraSettingsFile->load(*m_extraSettings); !problem.isEmpty())
         m_errors->report(problem);
     // Read by the link each time polling begins.
