@@ -967,6 +967,13 @@ codes</translation>
     </message>
 </context>
 <context>
+    <name>TachoraApp</name>
+    <message>
+        <source>The settings are saved to %1.</source>
+        <translation>The settings are saved to %1.</translation>
+    </message>
+</context>
+<context>
     <name>TraceLog</name>
     <message>
         <source>Cannot create the trace file %1: %2</source>

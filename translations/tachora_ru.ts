@@ -972,6 +972,13 @@
     </message>
 </context>
 <context>
+    <name>TachoraApp</name>
+    <message>
+        <source>The settings are saved to %1.</source>
+        <translation>Настройки сохранены в %1.</translation>
+    </message>
+</context>
+<context>
     <name>TraceLog</name>
     <message>
         <source>Cannot create the trace file %1: %2</source>
