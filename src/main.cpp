@@ -34,9 +34,8 @@ int exportCsv(const CommandLine& options)
     const QString logPath = QDir::current().filePath(TripLog::defaultFileName());
     // A fuel price in the extra preferences adds the cost column.
     ExtraSettings extra;
-    if (const QString problem = ExtraSettingsFile(QDir::currentPath()).load(extra);
-        !problem.isEmpty())
-        std::fprintf(stderr, "tachora: %s\n", qPrintable(problem));
+    if (const Result<void> loaded = ExtraSettingsFile(QDir::currentPath()).load(extra); !loaded)
+        std::fprintf(stderr, "tachora: %s\n", qPrintable(loaded.error()));
     const TripCsvExport::Result result = TripCsvExport::write(
         logPath, filter, options.exportFile(),
         options.force() ? TripCsvExport::Existing::Replace : TripCsvExport::Existing::Refuse,
@@ -115,11 +114,11 @@ int main(int argc, char* argv[])
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    QString error;
-    const std::optional<Screenshot::Request> screenshot =
-        Screenshot::takeRequest(arguments, &error);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "tachora: %s\nTry \"tachora --help\".\n", qPrintable(error));
+    const Result<std::optional<Screenshot::Request>> screenshot =
+        Screenshot::takeRequest(arguments);
+    if (!screenshot) {
+        std::fprintf(stderr, "tachora: %s\nTry \"tachora --help\".\n",
+                     qPrintable(screenshot.error()));
         return 2;
     }
     if (!options.warning().isEmpty())
@@ -143,8 +142,8 @@ int main(int argc, char* argv[])
     if (app.formCreate(startArguments) == TachoraApp::StartResult::SecondInstance)
         return 0;
 
-    if (screenshot)
-        return Screenshot::take(*screenshot, window, app);
+    if (*screenshot)
+        return Screenshot::take(**screenshot, window, app);
 
     window.show();
     return application.exec();

@@ -118,6 +118,11 @@ constexpr int kMaxSpeedChannel = 135;
 constexpr int kDistanceChannel = 134;
 constexpr int kFuelUsedChannel = 133;
 
+// The fuel flow of 200 g/s of air at 20 degrees C (65.4557 l/100 km at 90 km/h), and the
+// longest interval between two speed samples whose fuel is counted.
+constexpr double kLitresPerHour = 0.654557 * 90;
+constexpr qint64 kLongestFuelIntervalMs = 2400;
+
 const QByteArray kStart = ":\xD1\xF2\xE0\xF0\xF2";
 const QByteArray kOpened = ":\xCF\xEE\xF0\xF2 \xEE\xF2\xEA\xF0\xFB\xF2";
 const QByteArray kClosed = ":\xCF\xEE\xF0\xF2 \xE7\xE0\xEA\xF0\xFB\xF2";
@@ -347,6 +352,103 @@ private Q_SLOTS:
         QVERIFY(std::any_of(t.begin() + lastReset, t.end(),
                             [](const QByteArray& line) { return line.startsWith(" St:4 :"); }));
         QCOMPARE(t.last(), kEnd);
+    }
+
+    void aDriveThroughEachAdapterQuirkGivesTheTripItsSamplesImply_data()
+    {
+        QTest::addColumn<QStringList>("simArgs");
+        const auto quirks = [](const char* list, QStringList more = {}) {
+            return more << QStringLiteral("--quirks") << QString::fromLatin1(list);
+        };
+        QTest::newRow("well-behaved") << QStringList();
+        QTest::newRow("NO DATA to one request in three") << quirks("noDataEvery=3");
+        QTest::newRow("every fourth reply short of a digit") << quirks("incompleteEvery=4");
+        QTest::newRow("no blanks") << quirks("spaces=0");
+        QTest::newRow("CAN 11-bit headers, padded") << quirks("headers=1,padding=1");
+        QTest::newRow("CAN 29-bit headers without blanks")
+            << quirks("headers=1,spaces=0", {QStringLiteral("--protocol"), QStringLiteral("7")});
+        QTest::newRow("J1850 PWM headers")
+            << quirks("headers=1", {QStringLiteral("--protocol"), QStringLiteral("1")});
+        QTest::newRow("ISO 9141 headers")
+            << quirks("headers=1", {QStringLiteral("--protocol"), QStringLiteral("3")});
+        QTest::newRow("KWP headers")
+            << quirks("headers=1", {QStringLiteral("--protocol"), QStringLiteral("5")});
+        QTest::newRow("a second unit refuses") << quirks("negative=1");
+        QTest::newRow("no coolant temperature") << quirks("unsupported=05");
+        QTest::newRow("the intake air from a second unit alone")
+            << quirks("unsupported=0F,secondUnitAlone=1", {QStringLiteral("--second-ecu")});
+        QTest::newRow("v2.1 banner") << quirks("banner=ELM327 v2.1");
+        QTest::newRow("a protocol search of 3 s") << quirks("searchingMs=3000");
+        QTest::newRow("all at once")
+            << quirks("noDataEvery=3,incompleteEvery=7,spaces=0,headers=1,padding=1,negative=1,"
+                      "banner=ELM327 v2.1");
+    }
+    void aDriveThroughEachAdapterQuirkGivesTheTripItsSamplesImply()
+    {
+        QFETCH(QStringList, simArgs);
+        Program p;
+        // 90 km/h with 200 g/s of air at 20 degrees C: 58.9 l/h.
+        QVERIFY(p.start(QStringList{QStringLiteral("--fixed"),
+                                    QStringLiteral("rpm=2500,speed=90,maf=200,iat=20")} +
+                            simArgs,
+                        {QStringLiteral("test")}));
+        // Enough speed samples that one interval is well below 1 % of the trip, and enough
+        // fuel for a record.
+        QTRY_VERIFY_WITH_TIMEOUT(p.sim.count(QStringLiteral("01 0D")) > 300, 120000);
+        QTest::qWait(1500);
+        QVERIFY(p.terminate());
+        // The adapter was reset once, at the start: no quirk ended the connection; and no
+        // request of the start was sent again over its unanswered self.
+        for (const char* request : {"atz", "AT DP", "01 00 1"})
+            QVERIFY2(p.sim.count(QLatin1String(request)) == 1, request);
+
+        // What the received samples imply, from the trace: the speed answers that carried
+        // 90 km/h (5A) and their times; the fuel of each interval between two of them is
+        // counted at the fuel sensor's answer that follows (once the air flow, 200 g/s =
+        // 4E 20, was read), unless the interval is too long to count.
+        const auto bare = [](QByteArray text) { return text.replace(' ', "").toUpper(); };
+        qint64 previousSample = -1;
+        qint64 distanceMs = 0;
+        qint64 fuelMs = 0;
+        qint64 uncountedInterval = -1; // the last sample's, until the fuel sensor answers
+        bool airFlowRead = false;
+        int samples = 0;
+        for (const QByteArray& line : TraceFile::onlyOneIn(p.work.path()).lines()) {
+            const QByteArray text = TraceFile::text(line);
+            const qint64 ms = line.left(line.size() - text.size()).toLongLong();
+            if (text.startsWith(" St:4 :01 0D")) {
+                uncountedInterval = -1;
+                if (!bare(text).contains("410D5A"))
+                    continue; // a missing sample: the next one's interval covers it
+                ++samples;
+                if (previousSample >= 0) {
+                    distanceMs += ms - previousSample;
+                    uncountedInterval = ms - previousSample;
+                }
+                previousSample = ms;
+            } else if (text.startsWith(" St:4 :01 10")) {
+                airFlowRead = airFlowRead || bare(text).contains("41104E20");
+                if (uncountedInterval >= 0 && uncountedInterval < kLongestFuelIntervalMs &&
+                    airFlowRead)
+                    fuelMs += uncountedInterval;
+                uncountedInterval = -1;
+            }
+        }
+        QVERIFY2(samples > 100, qPrintable(QString::number(samples)));
+        const double expectedKm = 90.0 * distanceMs / 3'600'000;
+        const double expectedLitres = kLitresPerHour * fuelMs / 3'600'000;
+
+        const QVariantMap trip = onlyTrip(p.work.path(), QStringLiteral("quirks"));
+        QVERIFY(!trip.isEmpty());
+        QCOMPARE(trip.value(QStringLiteral("MaxSpeed")).toDouble(), 90.0);
+        const double km = trip.value(QStringLiteral("Distance")).toDouble();
+        const double litres = trip.value(QStringLiteral("Rashod")).toDouble();
+        qInfo("quirks %s: %d samples, %g km (%g implied), %g l (%g implied)",
+              QTest::currentDataTag(), samples, km, expectedKm, litres, expectedLitres);
+        QVERIFY2(qAbs(km / expectedKm - 1) < 0.01,
+                 qPrintable(QStringLiteral("%1 km, %2 implied").arg(km).arg(expectedKm)));
+        QVERIFY2(qAbs(litres / expectedLitres - 1) < 0.01,
+                 qPrintable(QStringLiteral("%1 l, %2 implied").arg(litres).arg(expectedLitres)));
     }
 
     void everySignalThatAsksTheProgramToEndWritesTheRunningTrip_data()

@@ -304,6 +304,40 @@ private Q_SLOTS:
         QCOMPARE(ask(elm, command), answer);
     }
 
+    void aSlowProtocolSearchHoldsBackTheLinesAfterItsSearching()
+    {
+        ElmInterpreter elm;
+        ElmInterpreter::Quirks q;
+        QCOMPARE(ElmInterpreter::parseQuirk("searchingMs=2500", q), std::string());
+        elm.setQuirks(q);
+        const ElmInterpreter::Reply first = elm.handle("0100", pinnedReadings());
+        QVERIFY(QByteArray::fromStdString(first.answer).startsWith("SEARCHING...\r41 00 "));
+        QCOMPARE(first.searchingMs, 2500);
+        QCOMPARE(elm.handle("010C", pinnedReadings()).searchingMs, 0); // the protocol is found
+    }
+
+    void aRecordedSessionAnswersAsItsAdapterDidThenAsEver()
+    {
+        AdapterSession session;
+        QCOMPARE(session.parse("# from a bug report\nbanner: ELM327 v2.1\n"
+                               "probe: SEARCHING...|410098180013\nvoltage: 13.3V\n"
+                               "0C: 410C0BDC\n0C: 41 0C 000|7F 01 12\nexpect: polling\n"),
+                 std::string());
+        QVERIFY(!AdapterSession().parse("banner ELM327\n").empty());
+        ElmInterpreter elm;
+        elm.setSession(std::move(session));
+        QCOMPARE(ask(elm, "ATZ"), QByteArray("ATZ\r\r\rELM327 v2.1\r\r>"));
+        QCOMPARE(ask(elm, "01 00 1"), QByteArray("01 00 1\rSEARCHING...\r410098180013\r\r>"));
+        QCOMPARE(ask(elm, "at rv"), QByteArray("at rv\r13.3V\r\r>"));
+        QVERIFY(!elm.sessionFinished());
+        QCOMPARE(ask(elm, "01 0C"), QByteArray("01 0C\r410C0BDC\r\r>"));
+        QCOMPARE(ask(elm, "01 0C"), QByteArray("01 0C\r41 0C 000\r7F 01 12\r\r>"));
+        QVERIFY(elm.sessionFinished());
+        // The probe again and again; the PIDs from the readings once their answers are used.
+        QCOMPARE(ask(elm, "0100"), QByteArray("0100\rSEARCHING...\r410098180013\r\r>"));
+        QCOMPARE(ask(elm, "010C"), QByteArray("010C\r41 0C 1A F8 \r\r>"));
+    }
+
     void faultsReplaceTheNextAnswers_data()
     {
         QTest::addColumn<QString>("name");

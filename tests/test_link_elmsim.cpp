@@ -1,12 +1,16 @@
 // The wired core against the simulated adapter, through the real serial port class on a
 // real pseudo-terminal.
 #include "app/TachoraApp.h"
+#include "common/ErrorReporter.h"
 #include "display/DisplayState.h"
 #include "link/AdapterConnection.h"
 #include "link/SerialLink.h"
 #include "platform/Clock.h"
 #include "support/ProgramOverSim.h"
 
+#include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +72,55 @@ private Q_SLOTS:
                                   QStringLiteral("3000"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(d.app->display().text(DisplayId::LabelSpeed),
                                   QStringLiteral("90"), 5000);
+    }
+
+    // Sessions of real adapters, from public bug reports, answered again by the simulator:
+    // its banner, its answer to the probe and to AT RV, the recorded answers to PIDs in order.
+    void recordedAdapterSessionsRunEndToEnd_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QDir dir(QFINDTESTDATA("data/adapter_sessions"));
+        const QStringList files = dir.entryList({QStringLiteral("*.txt")}, QDir::Files);
+        QVERIFY(!files.isEmpty());
+        for (const QString& file : files)
+            QTest::newRow(qPrintable(file)) << dir.filePath(file);
+    }
+    void recordedAdapterSessionsRunEndToEnd()
+    {
+        QFETCH(QString, path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QMap<QByteArray, QByteArray> values;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (!line.startsWith('#') && line.contains(": "))
+                values.insert(line.left(line.indexOf(": ")), line.mid(line.indexOf(": ") + 2));
+        }
+
+        Drive d;
+        QVERIFY(d.start({QStringLiteral("--session"), path, QStringLiteral("--fixed"),
+                         QStringLiteral("rpm=2500,speed=90,map=35,maf=20,iat=20")},
+                        SettingsFileBuilder()
+                            .with("Pause", "50")
+                            .with("MapMaf", values.value("method", "MAP"))));
+        if (values.value("expect") == "polling") {
+            // Polling begins and outlasts every recorded answer, without a reset.
+            QTRY_COMPARE_WITH_TIMEOUT(d.state(), LinkState::Polling, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(d.sim.lines.contains(QStringLiteral("END")), 10000);
+            const qsizetype asked = d.sim.requests.size();
+            QTRY_VERIFY_WITH_TIMEOUT(d.sim.requests.size() > asked + 30, 10000);
+            QCOMPARE(d.state(), LinkState::Polling);
+            QCOMPARE(d.sim.count(QStringLiteral("atz")), 1);
+        } else {
+            // The adapter is reset and asked again, and polling never begins.
+            QTRY_VERIFY_WITH_TIMEOUT(d.sim.count(QStringLiteral("atz")) >= 2, 20000);
+            QCOMPARE(d.sim.count(QStringLiteral("01 0C")), 0);
+        }
+        if (values.contains("expect message")) {
+            const QString message = QString::fromLatin1(values.value("expect message"));
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                d.app->errors().conditions().join(QLatin1Char('\n')).contains(message),
+                qPrintable(d.app->errors().conditions().join(QLatin1Char('\n'))), 5000);
+        }
     }
 };
 

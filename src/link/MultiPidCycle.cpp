@@ -1,9 +1,15 @@
 #include "link/MultiPidCycle.h"
 
+#include "link/PidTable.h"
+
 namespace {
 
-constexpr int kPollPeriod = 31;
 constexpr QByteArrayView kProtocolEcho = "AT DPN";
+
+quint8 pidOf(PidTable::Reading reading)
+{
+    return PidTable::row(reading).pid;
+}
 
 } // namespace
 
@@ -27,12 +33,14 @@ std::optional<int> MultiPidCycle::protocolNumber(const QByteArray& answer)
 
 QList<quint8> MultiPidCycle::passPids(int pollCounter, bool map)
 {
-    QList<quint8> pids{0x0C, 0x0D, quint8(map ? 0x0B : 0x10)};
-    const int next = (pollCounter + 1) % kPollPeriod;
+    using PidTable::Reading;
+    QList<quint8> pids{pidOf(Reading::EngineSpeed), pidOf(Reading::VehicleSpeed),
+                       pidOf(map ? Reading::ManifoldPressure : Reading::AirFlow)};
+    const int next = (pollCounter + 1) % PidTable::kPollPeriod;
     if (next == 0)
-        pids << 0x0F;
-    else if (next == (map ? 15 : 30))
-        pids << 0x05;
+        pids << pidOf(Reading::IntakeAir);
+    else if (next == PidTable::coolantPass(map))
+        pids << pidOf(Reading::Coolant);
     return pids;
 }
 

@@ -21,6 +21,30 @@ qint32 wrapSub(qint32 value, qint32 sub)
     return static_cast<qint32>(static_cast<quint32>(value) - static_cast<quint32>(sub));
 }
 
+// "0C": the PID as a request writes it.
+QByteArray pidText(quint8 pid)
+{
+    return QByteArray::number(pid, 16).rightJustified(2, '0').toUpper();
+}
+
+QList<quint8> tablePids()
+{
+    QList<quint8> out;
+    for (const PidTable::Row& row : PidTable::kRows)
+        out << row.pid;
+    return out;
+}
+
+int scaleOf(PidTable::Reading reading)
+{
+    return PidTable::row(reading).scale;
+}
+
+int offsetOf(PidTable::Reading reading)
+{
+    return PidTable::row(reading).offset;
+}
+
 } // namespace
 
 PidPoller::PidPoller(SerialLink& link, LiveReadings& readings, TripHooks& trip,
@@ -154,7 +178,7 @@ bool PidPoller::multiPidUsable() const
 
 void PidPoller::askPid(quint8 pid)
 {
-    const QByteArray text = pidRequest(PidTable::text(pid));
+    const QByteArray text = pidRequest(pidText(pid));
     m_pendingPid = pid;
     m_pendingEcho = text.chopped(1);
     request(text);
@@ -270,7 +294,7 @@ void PidPoller::decodeMultiPid(const QByteArrayList& lines)
         fuel = true;
     }
     if (const auto raw = answer.value(0x10)) {
-        m_readings.airFlow = qint32(*raw) / 100.0;
+        m_readings.airFlow = qint32(*raw) / double(scaleOf(PidTable::Reading::AirFlow));
         fuel = true;
     }
     if (engineSpeed && m_pollCounter == MultiPidCycle::kVoltagePass) {
@@ -290,7 +314,7 @@ void PidPoller::decodeMultiPid(const QByteArrayList& lines)
 PidPoller::Outcome PidPoller::handlePolling(QByteArray& answer, const QByteArrayList& lines)
 {
     // Both services' replies are taken whichever is asked, mode 01's first.
-    const QList<quint8> pids = PidTable::pids();
+    const QList<quint8> pids = tablePids();
     ObdAnswer obd = ObdAnswer::read(lines, m_pendingEcho, pids, ObdAnswer::kMode01Reply);
     if (obd.carried().isEmpty()) {
         ObdAnswer mode21 = ObdAnswer::read(lines, m_pendingEcho, pids, ObdAnswer::kMode21Reply);
@@ -353,7 +377,7 @@ void PidPoller::handleReading(const PidTable::Row& row, std::optional<quint32> r
             m_readings.manifoldPressure = qint32(*raw);
             m_readouts.manifoldPressure.show(m_readings.manifoldPressure);
         } else if (raw) {
-            m_readings.airFlow = qint32(*raw) / 100.0;
+            m_readings.airFlow = qint32(*raw) / double(scaleOf(PidTable::Reading::AirFlow));
         }
         askAfterFuelSensor(map);
         // The next request is on its way; the model computes while the adapter works. It
@@ -385,7 +409,7 @@ void PidPoller::handleOutsidePolling(QByteArray& answer)
 void PidPoller::applyEngineSpeed(qint32 raw)
 {
     m_readings.previousEngineSpeed = m_readings.engineSpeed;
-    m_readings.engineSpeed = raw / 4.0;
+    m_readings.engineSpeed = raw / double(scaleOf(PidTable::Reading::EngineSpeed));
     m_readouts.engineSpeed.show(m_readings.engineSpeed);
     Q_EMIT engineSpeedDecoded();
     m_link.lightLamp(SerialLink::Lamp::Ecu);
@@ -408,13 +432,13 @@ int PidPoller::applyVehicleSpeed(qint32 raw)
 
 void PidPoller::applyIntakeAir(qint32 raw)
 {
-    m_readings.intakeAirTemperature = wrapSub(raw, 40);
+    m_readings.intakeAirTemperature = wrapSub(raw, offsetOf(PidTable::Reading::IntakeAir));
     m_readouts.intakeTemperature.show(m_readings.intakeAirTemperature);
 }
 
 void PidPoller::applyCoolant(qint32 raw)
 {
-    m_readouts.coolant.show(wrapSub(raw, 40));
+    m_readouts.coolant.show(wrapSub(raw, offsetOf(PidTable::Reading::Coolant)));
 }
 
 void PidPoller::decodeVoltage(QByteArray& answer, bool polling)

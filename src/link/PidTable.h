@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
-#include <QtGlobal>
-
 #include <array>
+#include <cstdint>
 
 // The PIDs of mode 01 the polling cycle reads: one row each. The single-PID cycle, the
-// several-PID cycle, the supported-PID decision and the answers' reader all take a PID's
-// size, its reading and its place in the cycle from here.
+// several-PID cycle, the supported-PID decision, the answers' reader and the simulated
+// adapter's answers all take a PID's size, its scaling, its reading and its place in the cycle
+// from here. Plain C++ (no Qt), so that the simulator can include it without linking anything
+// of the program.
 namespace PidTable {
 
 enum class Reading
@@ -33,28 +32,31 @@ enum class Place
 
 struct Row
 {
-    quint8 pid;
-    // The data bytes after the PID in a reply.
+    std::uint8_t pid;
+    // The data bytes after the PID in a reply, most significant first.
     int dataBytes;
     Reading reading;
     Place place;
+    // The data as a whole number is value * scale + offset (rpm, km/h, kPa, g/s, degrees C).
+    int scale;
+    int offset;
 };
 
 inline constexpr std::array<Row, 6> kRows{{
-    {0x0C, 2, Reading::EngineSpeed, Place::Pass},
-    {0x0D, 1, Reading::VehicleSpeed, Place::Speed},
-    {0x0B, 1, Reading::ManifoldPressure, Place::FuelSensor},
-    {0x10, 2, Reading::AirFlow, Place::FuelSensor},
-    {0x0F, 1, Reading::IntakeAir, Place::Inserted},
-    {0x05, 1, Reading::Coolant, Place::Inserted},
+    {0x0C, 2, Reading::EngineSpeed, Place::Pass, 4, 0},
+    {0x0D, 1, Reading::VehicleSpeed, Place::Speed, 1, 0},
+    {0x0B, 1, Reading::ManifoldPressure, Place::FuelSensor, 1, 0},
+    {0x10, 2, Reading::AirFlow, Place::FuelSensor, 100, 0},
+    {0x0F, 1, Reading::IntakeAir, Place::Inserted, 1, 40},
+    {0x05, 1, Reading::Coolant, Place::Inserted, 1, 40},
 }};
 
 // The supported-PID bitmap of PIDs 01 to 20, the ECU probe's answer.
-inline constexpr quint8 kSupportedPids = 0x00;
+inline constexpr std::uint8_t kSupportedPids = 0x00;
 inline constexpr int kSupportedPidsBytes = 4;
 
 // The row of a PID, or nullptr.
-inline const Row* find(quint8 pid)
+inline constexpr const Row* find(std::uint8_t pid)
 {
     for (const Row& row : kRows) {
         if (row.pid == pid)
@@ -63,7 +65,7 @@ inline const Row* find(quint8 pid)
     return nullptr;
 }
 
-inline const Row& row(Reading reading)
+inline constexpr const Row& row(Reading reading)
 {
     for (const Row& row : kRows) {
         if (row.reading == reading)
@@ -72,23 +74,19 @@ inline const Row& row(Reading reading)
     return kRows.front();
 }
 
-inline QList<quint8> pids()
+// The bitmap answered to PID 00 by a car that reports every PID of the table: PID n is bit
+// 32 - n.
+inline constexpr std::uint32_t bitmapOfAll()
 {
-    QList<quint8> out;
+    std::uint32_t bitmap = 0;
     for (const Row& row : kRows)
-        out << row.pid;
-    return out;
-}
-
-// "0C": the PID as a request writes it.
-inline QByteArray text(quint8 pid)
-{
-    return QByteArray::number(pid, 16).rightJustified(2, '0').toUpper();
+        bitmap |= std::uint32_t(1) << (32 - row.pid);
+    return bitmap;
 }
 
 // The coolant's pass of the period: 15 with the MAP method, 30 (right before the intake air's)
 // with the MAF method.
-inline int coolantPass(bool map)
+inline constexpr int coolantPass(bool map)
 {
     return map ? 15 : 30;
 }

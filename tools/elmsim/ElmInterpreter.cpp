@@ -1,6 +1,7 @@
 #include "ElmInterpreter.h"
 
 #include "CanReply.h"
+#include "link/PidTable.h"
 
 #include <algorithm>
 #include <array>
@@ -28,8 +29,6 @@ constexpr std::array<std::string_view, 13> kProtocolNames = {
     "USER1 CAN (11* /125)",
     "USER2 CAN (11* /50)",
 };
-
-constexpr std::array<int, 6> kSupportedPids = {0x05, 0x0B, 0x0C, 0x0D, 0x0F, 0x10};
 
 // Commands that take one decimal digit up to the given maximum and only answer OK, apart
 // from E and L which the interpreter honours.
@@ -109,56 +108,53 @@ std::string normalized(std::string_view line)
     return out;
 }
 
-std::uint8_t byteOf(double value)
+// The reading a row of the program's PID table reports.
+double valueOf(PidTable::Reading reading, const Readings& r)
 {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
+    switch (reading) {
+    case PidTable::Reading::EngineSpeed:
+        return r.rpm;
+    case PidTable::Reading::VehicleSpeed:
+        return r.speedKmh;
+    case PidTable::Reading::ManifoldPressure:
+        return r.mapKpa;
+    case PidTable::Reading::AirFlow:
+        return r.mafGs;
+    case PidTable::Reading::IntakeAir:
+        return r.intakeC;
+    case PidTable::Reading::Coolant:
+        return r.coolantC;
+    }
+    return 0;
 }
 
-void appendWord(std::vector<std::uint8_t>& out, double value)
-{
-    const long word = std::lround(std::clamp(value, 0.0, 65535.0));
-    out.push_back(static_cast<std::uint8_t>(word >> 8));
-    out.push_back(static_cast<std::uint8_t>(word & 0xFF));
-}
-
+// The data bytes of a PID, scaled and sized as the program's table says; nothing for a PID the
+// car does not report.
 std::optional<std::vector<std::uint8_t>> pidData(int pid, const Readings& r,
                                                  const std::vector<int>& unsupported = {})
 {
     std::vector<std::uint8_t> out;
     if (std::find(unsupported.begin(), unsupported.end(), pid) != unsupported.end())
         return std::nullopt;
-    switch (pid) {
-    case 0x00: {
-        std::uint32_t bitmap = 0;
-        for (int supported : kSupportedPids) {
-            if (std::find(unsupported.begin(), unsupported.end(), supported) == unsupported.end())
-                bitmap |= 1u << (32 - supported);
+    if (pid == PidTable::kSupportedPids) {
+        std::uint32_t bitmap = PidTable::bitmapOfAll();
+        for (int missing : unsupported) {
+            if (missing >= 0x01 && missing <= 0x20)
+                bitmap &= ~(std::uint32_t(1) << (32 - missing));
         }
         for (int shift = 24; shift >= 0; shift -= 8)
             out.push_back(static_cast<std::uint8_t>(bitmap >> shift));
-        break;
+        return out;
     }
-    case 0x05:
-        out.push_back(byteOf(r.coolantC + 40));
-        break;
-    case 0x0B:
-        out.push_back(byteOf(r.mapKpa));
-        break;
-    case 0x0C:
-        appendWord(out, r.rpm * 4);
-        break;
-    case 0x0D:
-        out.push_back(byteOf(r.speedKmh));
-        break;
-    case 0x0F:
-        out.push_back(byteOf(r.intakeC + 40));
-        break;
-    case 0x10:
-        appendWord(out, r.mafGs * 100);
-        break;
-    default:
+    const PidTable::Row* row =
+        pid >= 0 && pid <= 0xFF ? PidTable::find(std::uint8_t(pid)) : nullptr;
+    if (!row)
         return std::nullopt;
-    }
+    const double largest = std::ldexp(1.0, 8 * row->dataBytes) - 1;
+    const long raw =
+        std::lround(std::clamp(valueOf(row->reading, r) * row->scale + row->offset, 0.0, largest));
+    for (int byte = row->dataBytes - 1; byte >= 0; --byte)
+        out.push_back(static_cast<std::uint8_t>(raw >> (8 * byte)));
     return out;
 }
 
@@ -188,6 +184,13 @@ std::string voltsText(double volts)
 ElmInterpreter::ElmInterpreter(bool secondEcu, std::uint32_t seed)
     : m_secondEcu(secondEcu), m_random(seed)
 {
+}
+
+void ElmInterpreter::setSession(AdapterSession session)
+{
+    if (session.banner())
+        m_quirks.banner = *session.banner();
+    m_session = std::move(session);
 }
 
 void ElmInterpreter::setQuirks(const Quirks& quirks)
@@ -220,6 +223,8 @@ std::string ElmInterpreter::parseQuirk(std::string_view item, Quirks& q)
         return count(q.noDataEvery);
     if (name == "incompleteEvery")
         return count(q.incompleteEvery);
+    if (name == "searchingMs")
+        return count(q.searchingMs);
     if (name == "spaces")
         return flag(q.spaces);
     if (name == "headers")
@@ -383,6 +388,16 @@ ElmInterpreter::Reply ElmInterpreter::handle(std::string_view line, const Readin
         }
         command = m_lastObd;
     }
+    if (m_session) {
+        if (const auto recorded = m_session->answer(command)) {
+            if (!command.starts_with("AT")) {
+                m_lastObd = command;
+                m_searching = false;
+            }
+            reply.answer = finish(*recorded);
+            return reply;
+        }
+    }
     if (command.starts_with("AT"))
         reply.answer = handleAt(std::string_view(command).substr(2), readings);
     else if (isHex(command))
@@ -489,8 +504,10 @@ void ElmInterpreter::handleObd(std::string_view command, const Readings& reading
     }
 
     std::vector<std::string> lines;
-    if (m_searching)
+    if (m_searching) {
         lines.emplace_back(kSearching);
+        reply.searchingMs = m_quirks.searchingMs;
+    }
     // A failed connection makes the adapter search again on the next request.
     if (fault == Fault::Unable || fault == Fault::BusInit || fault == Fault::Stopped) {
         lines.emplace_back(fault == Fault::Unable    ? "UNABLE TO CONNECT"

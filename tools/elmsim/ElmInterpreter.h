@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AdapterSession.h"
 #include "Readings.h"
 #include "TroubleCodes.h"
 
@@ -38,6 +39,9 @@ public:
         std::string answer;
         // The I/O side should deliver the answer in several writes, as a slow adapter does.
         bool split = false;
+        // The lines after "SEARCHING..." come this many ms after it, as the adapter tries
+        // the protocols (0: at once).
+        int searchingMs = 0;
     };
 
     // What real adapters and cars do that a well-behaved pair does not, each off by default.
@@ -59,12 +63,20 @@ public:
         // PIDs the car does not report: not in its bitmap, NO DATA when asked.
         std::vector<int> unsupported;
         std::string banner = "ELM327 v1.5";
+        // The protocol search after a reset or a protocol change takes this long (ms).
+        int searchingMs = 0;
     };
     // "name=value" (the names of Quirks' fields, PIDs in hex separated by '/'); the error, or
     // empty.
     static std::string parseQuirk(std::string_view item, Quirks& quirks);
     void setQuirks(const Quirks& quirks);
     const Quirks& quirks() const { return m_quirks; }
+
+    // Answers recorded from a real adapter take the place of the generated ones where they
+    // exist (its banner too).
+    void setSession(AdapterSession session);
+    // A session is set and every recorded PID answer has been given.
+    bool sessionFinished() const { return m_session && m_session->finished(); }
 
     // Longer lines overflow the adapter's buffer and are refused with "?".
     static constexpr std::size_t kMaxLine = 256;
@@ -122,4 +134,5 @@ private:
     std::deque<std::pair<Fault, int>> m_faults;
     std::mt19937 m_random;
     TroubleCodes m_codes;
+    std::optional<AdapterSession> m_session;
 };

@@ -135,6 +135,17 @@ std::string Simulator::loadReplay()
     return m_replay->load(m_options.replayPath);
 }
 
+std::string Simulator::loadSession()
+{
+    if (m_options.sessionPath.empty())
+        return {};
+    AdapterSession session;
+    if (std::string error = session.load(m_options.sessionPath); !error.empty())
+        return error;
+    m_interpreter.setSession(std::move(session));
+    return {};
+}
+
 int Simulator::run()
 {
     if (::pipe2(s_wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
@@ -280,11 +291,26 @@ void Simulator::lineReceived(Clock::time_point complete)
     const double seconds = scenarioSeconds();
     const Readings readings = m_scenario.at(seconds);
     ElmInterpreter::Reply reply = m_interpreter.handle(m_line, readings);
+    if (!m_replayEndSaid && m_interpreter.sessionFinished()) {
+        say("END");
+        m_replayEndSaid = true;
+    }
     if (asksAirFlowAlone(m_line) && carriesAirFlow(reply.answer))
         m_fuel.airFlowAnswered(readings, seconds, m_options.timeScale);
 
     m_output.push(std::move(reply.echo), complete);
     const Clock::time_point answerAt = complete + m_latency;
+    const std::size_t searchEnd = reply.answer.find('\r');
+    if (reply.searchingMs > 0 && !reply.split && searchEnd != std::string::npos) {
+        // "SEARCHING..." at once, the rest when the search has found the protocol.
+        std::size_t head = searchEnd + 1;
+        if (head < reply.answer.size() && reply.answer[head] == '\n')
+            ++head;
+        m_output.push(reply.answer.substr(0, head), answerAt);
+        m_output.push(reply.answer.substr(head),
+                      answerAt + std::chrono::milliseconds(reply.searchingMs));
+        return;
+    }
     if (!reply.split) {
         m_output.push(std::move(reply.answer), answerAt);
         return;

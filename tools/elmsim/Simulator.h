@@ -38,6 +38,8 @@ public:
         std::string replayPath;
         // Answer a replay at once instead of at the recorded pace.
         bool replayFast = false;
+        // A session recorded from a real adapter (AdapterSession).
+        std::string sessionPath;
         // How much more fuel the engine burns than the trip computer's model assumes.
         double fuelErrorPercent = 0;
         // What real adapters and cars do (ElmInterpreter::Quirks).
@@ -50,6 +52,9 @@ public:
     std::string applyPins();
     // Reads the replay's trace, if one is set; returns an error text, empty when fine.
     std::string loadReplay();
+    // Reads the recorded adapter session, if one is set; returns an error text, empty when
+    // fine.
+    std::string loadSession();
 
     // Runs until SIGTERM, SIGINT or "quit". Returns the process exit code.
     int run();

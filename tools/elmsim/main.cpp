@@ -38,6 +38,11 @@ Options:
                        request after the last recorded answer, which goes unanswered
                        (the scenario, --fixed, "set", "fault" and "dtc" do not apply)
   --fast               with --replay: answer at once instead of at the recorded pace
+  --session FILE       answer as a real adapter did in a recorded session (banner, the
+                       answer to 01 00, to AT RV, and answers to PIDs in order, each
+                       "KEY: VALUE" with '|' between lines; see tests/data/adapter_sessions);
+                       prints "END" once every recorded PID answer was given. Everything
+                       else is answered as ever
   --quirks Q[,Q..]     what real adapters and cars do, each NAME=VALUE:
                        noDataEvery=N (NO DATA to every Nth request for one PID),
                        incompleteEvery=N (every Nth reply loses its last digit),
@@ -46,7 +51,9 @@ Options:
                        8 bytes), negative=1 (a second unit answers "7F 01 12"),
                        unsupported=0B/0F (PIDs the car does not report: not in its bitmap,
                        NO DATA), secondUnitAlone=1 (a second unit answers those alone),
-                       banner=TEXT (the reset banner, e.g. "ELM327 v2.1")
+                       banner=TEXT (the reset banner, e.g. "ELM327 v2.1"),
+                       searchingMs=N (the protocol search after a reset takes N ms:
+                       "SEARCHING..." at once, the answer N ms later)
   --fuel-error P       the engine burns P % more fuel (negative: less) than the trip
                        computer's model takes its air flow to burn; see "fuel"
   --help               this text
@@ -163,6 +170,8 @@ int main(int argc, char** argv)
             options.logRequests = true;
         } else if (option == "--replay") {
             options.replayPath = takeValue();
+        } else if (option == "--session") {
+            options.sessionPath = takeValue();
         } else if (option == "--fuel-error") {
             options.fuelErrorPercent = number<double>(option, takeValue());
             if (!std::isfinite(options.fuelErrorPercent) || options.fuelErrorPercent <= -100 ||
@@ -191,9 +200,13 @@ int main(int argc, char** argv)
     // The recorded answers carry their own timing and readings.
     if (!options.replayPath.empty() && (options.baud > 0 || options.latencyMs > 0))
         usageError("--replay keeps the recorded timing: no --baud or --latency with it");
+    if (!options.replayPath.empty() && !options.sessionPath.empty())
+        usageError("--replay and --session: one recording at a time");
     Simulator simulator(std::move(options));
     if (const std::string error = simulator.loadReplay(); !error.empty())
         usageError("--replay: " + error);
+    if (const std::string error = simulator.loadSession(); !error.empty())
+        usageError("--session: " + error);
     if (const std::string error = simulator.applyPins(); !error.empty())
         usageError("--fixed: " + error);
     return simulator.run();
