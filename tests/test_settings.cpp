@@ -986,7 +986,7 @@ private Q_SLOTS:
         // What is written reads back the same.
         QVERIFY(file.save(extra));
         ExtraSettings again;
-        QCOMPARE(file.load(again), QString());
+        QVERIFY(file.load(again));
         QCOMPARE(again, extra);
     }
 
