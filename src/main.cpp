@@ -114,9 +114,6 @@ int main(int argc, char* argv[])
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    arguments.removeAll(QStringLiteral("--data-dir")); // entered already
-    if (const qsizetype lang = arguments.indexOf(QStringLiteral("--lang")); lang >= 0)
-        arguments.remove(lang, 2); // applied already
     const Result<std::optional<Screenshot::Request>> screenshot =
         Screenshot::takeRequest(arguments);
     if (!screenshot) {
@@ -124,6 +121,8 @@ int main(int argc, char* argv[])
                      qPrintable(screenshot.error()));
         return 2;
     }
+    if (!options.warning().isEmpty())
+        std::fprintf(stderr, "tachora: %s\n", qPrintable(options.warning()));
 
     std::unique_ptr<Clock> clock(SystemClock::fromEnvironment());
     TachoraApp app(*clock, {QDir::currentPath(), RuntimeDir::path()});
@@ -137,7 +136,10 @@ int main(int argc, char* argv[])
     TerminationSignals signals_;
     QObject::connect(&signals_, &TerminationSignals::terminationRequested, &window,
                      [&window] { window.close(); });
-    if (app.formCreate(arguments) == TachoraApp::StartResult::SecondInstance)
+    // The start-up sees `test` as its first argument when the command line asked for the trace.
+    const QStringList startArguments =
+        options.trace() ? QStringList{QStringLiteral("test")} : QStringList();
+    if (app.formCreate(startArguments) == TachoraApp::StartResult::SecondInstance)
         return 0;
 
     if (*screenshot)

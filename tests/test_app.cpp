@@ -160,9 +160,8 @@ private Q_SLOTS:
                     .initCommands({"AT SP 6", "AT H0"})
                     .writeTo(f.work.path()));
         QCOMPARE(f.app->formCreate({}), TachoraApp::StartResult::Running);
-        QCOMPARE(f.app->errors().shownMessages(),
-                 QStringList{
-                     QStringLiteral("Tachora.ini, line 13: 'soon' is not a valid integer value")});
+        QCOMPARE(f.app->errors().condition(QLatin1String(TachoraApp::kSettingsFileCondition)),
+                 QStringLiteral("Tachora.ini, line 13: 'soon' is not a valid integer value"));
         QCOMPARE(f.app->settings().fuelTank().value(), 40.0);
         // The steps after it ran: the custom list is loaded and the port is open.
         QCOMPARE(f.app->settings().listBox1(),
@@ -170,19 +169,24 @@ private Q_SLOTS:
         QCOMPARE(f.port->opens, QStringList{QStringLiteral("/dev/elm@38400")});
     }
 
-    void aRateThatWasNeverSetValidlyOpensAt38400AndIsReportedOnce_data()
+    void aRateThatWasNeverSetValidlyOpensAt38400AndIsShownUntilASave_data()
     {
         QTest::addColumn<QByteArray>("rateLine");
         QTest::newRow("rate with its unit") << QByteArray("baud=38400 bps");
         QTest::newRow("no rate line key") << QByteArray("rate=9600");
     }
-    void aRateThatWasNeverSetValidlyOpensAt38400AndIsReportedOnce()
+    void aRateThatWasNeverSetValidlyOpensAt38400AndIsShownUntilASave()
     {
         QFETCH(QByteArray, rateLine);
         Fixture f(false);
         QVERIFY(settings().line(2, rateLine).writeTo(f.work.path()));
         f.app->formCreate({});
-        QCOMPARE(f.app->errors().reportCount(), 1);
+        // Said in the window, where it stands until the settings are saved.
+        const QString condition =
+            f.app->errors().condition(QLatin1String(TachoraApp::kSettingsFileCondition));
+        QVERIFY2(condition.startsWith(QStringLiteral("Tachora.ini, line 2: ")),
+                 qPrintable(condition));
+        QCOMPARE(f.app->errors().reportCount(), 0);
         QCOMPARE(f.app->settings().comPortBaudText(), QStringLiteral("38400"));
 
         // Every reconnection after an error answer opens at the same rate, without a word.
@@ -194,7 +198,12 @@ private Q_SLOTS:
         }
         QCOMPARE(f.port->opens, QStringList(4, QStringLiteral("/dev/elm@38400")));
         QCOMPARE(f.app->connection().linkState(), LinkState::WaitAdapter);
-        QCOMPARE(f.app->errors().reportCount(), 1);
+        QCOMPARE(f.app->errors().condition(QLatin1String(TachoraApp::kSettingsFileCondition)),
+                 condition);
+        QCOMPARE(f.app->errors().reportCount(), 0);
+        // A save writes the rate right: the condition goes.
+        f.app->Button1Click();
+        QVERIFY(!f.app->errors().isRaised(QLatin1String(TachoraApp::kSettingsFileCondition)));
     }
 
     void anEmptySettingsFileIsReportedKeptAndTheDefaultsRun()
@@ -203,15 +212,16 @@ private Q_SLOTS:
         const QString ini = f.work.filePath(QStringLiteral("Tachora.ini"));
         writeFile(ini, QByteArray());
         f.app->formCreate({});
-        QCOMPARE(f.app->errors().shownMessages(),
-                 QStringList{QStringLiteral("Tachora.ini: the file is empty; the default settings "
-                                            "are used and the file is left as it is")});
+        QCOMPARE(f.app->errors().condition(QLatin1String(TachoraApp::kSettingsFileCondition)),
+                 QStringLiteral("Tachora.ini: the file is empty; the default settings are used "
+                                "and the file is left as it is"));
         QCOMPARE(QFileInfo(ini).size(), qint64(0));
         // The default port, COM1, is open at the default rate.
         QCOMPARE(f.port->opens, QStringList{QStringLiteral("/dev/ttyS0@38400")});
         // Saving is the user's choice, and writes the file.
         f.app->Button1Click();
         QVERIFY(readFile(ini).startsWith("port=COM1\r\nbaud=38400\r\n"));
+        QVERIFY(!f.app->errors().isRaised(QLatin1String(TachoraApp::kSettingsFileCondition)));
     }
 
     void aRuntimeNameTakenInTmpByAnotherUserMovesToAPrivateDirectoryAndTheGuardHolds()

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -66,7 +69,50 @@ struct Program
                process.exitCode() == 0;
     }
 
-    QByteArrayList traceTexts() const { return TraceFile::onlyOneIn(work.path()).texts(); }
+    TraceFile traceFile() const { return TraceFile::onlyOneIn(work.path()); }
+    QByteArrayList traceTexts() const { return traceFile().texts(); }
+};
+
+// What the readings a traced run received imply, each at the time of its trace line: the
+// distance (each speed over the time since the speed sample before it; the first adds none),
+// and the air that the fuel follows (each air flow times the latest interval of the speed
+// samples while that is counted, below 2.4 s), in all and while the car moves.
+struct Samples
+{
+    QList<int> speeds;
+    double distanceKm = 0;
+    double air = 0;
+    double airMoving = 0;
+
+    static Samples of(const TraceFile& trace)
+    {
+        static const QRegularExpression speed(QStringLiteral(":01 0D\\s*41 0D ([0-9A-F]{2})"));
+        static const QRegularExpression airFlow(
+            QStringLiteral(":01 10\\s*41 10 ([0-9A-F]{2}) ([0-9A-F]{2})"));
+        Samples s;
+        std::optional<qint64> previous;
+        qint64 interval = -1; // none yet
+        for (const QByteArray& line : trace.lines()) {
+            const QString text = QString::fromLatin1(line);
+            const qint64 ms = line.left(line.size() - TraceFile::text(line).size()).toLongLong();
+            if (const auto m = speed.match(text); m.hasMatch()) {
+                s.speeds << m.captured(1).toInt(nullptr, 16);
+                interval = previous ? ms - *previous : -1;
+                if (previous)
+                    s.distanceKm += s.speeds.last() * double(interval) / 3600000.0;
+                previous = ms;
+            } else if (const auto m = airFlow.match(text);
+                       m.hasMatch() && interval >= 0 && interval < 2400) {
+                const double gramsPerSecond =
+                    (m.captured(1).toInt(nullptr, 16) * 256 + m.captured(2).toInt(nullptr, 16)) /
+                    100.0;
+                s.air += gramsPerSecond * double(interval);
+                if (s.speeds.last() > 2)
+                    s.airMoving += gramsPerSecond * double(interval);
+            }
+        }
+        return s;
+    }
 };
 
 using TripLogRows::msOfDay;
@@ -192,37 +238,53 @@ private Q_SLOTS:
             QDir(recorded.work.path()).entryList({QStringLiteral("*.tst")}, QDir::Files);
         QCOMPARE(traces.size(), 1);
 
-        // The same drive from the trace, elsewhere; the program is ended as the trace ends.
+        // The same drive from the trace, elsewhere, traced too; the program is ended as the
+        // trace ends.
         Program replayed;
         QVERIFY(replayed.start({QStringLiteral("--replay"), recorded.work.filePath(traces.first())},
-                               {}));
+                               {QStringLiteral("test")}));
         QTRY_VERIFY_WITH_TIMEOUT(replayed.sim.lines.contains(QStringLiteral("END")), 60000);
         QVERIFY(replayed.terminate());
 
         const QVariantMap a = onlyTrip(recorded.work.path(), QStringLiteral("recorded"));
         const QVariantMap b = onlyTrip(replayed.work.path(), QStringLiteral("replayed"));
         QVERIFY(!a.isEmpty() && !b.isEmpty());
+        const Samples was = Samples::of(TraceFile::onlyOneIn(recorded.work.path()));
+        const Samples again = Samples::of(replayed.traceFile());
+        // The replay gives the program the recorded readings, in their order.
+        QVERIFY(was.speeds.size() > 10);
+        QCOMPARE(again.speeds, was.speeds);
         QVERIFY(a.value(QStringLiteral("MaxSpeed")).toDouble() > 20);
-        // The readings are the recorded ones: the same highest speed.
         QCOMPARE(b.value(QStringLiteral("MaxSpeed")), a.value(QStringLiteral("MaxSpeed")));
-        // While polling, the answers come at their recorded times, each within a scheduler's
-        // wake-up of it, and such an error does not add up: a late answer's interval is
-        // longer and the next one shorter by as much, so the sum of the speed sample intervals
-        // is the recorded one. Distance and fuel integrate the readings over these intervals;
-        // measured, they agree within 0.03 %. 1 % leaves room for a loaded machine, where one
-        // interval may take some of its neighbour's time at a change of speed. The averages
-        // start after a whole minute, so this shorter drive has none in either record.
-        for (const char* field : {"Distance", "Rashod", "RashodTraff", "FuelTank", "MPG",
-                                  "MPG_Traff", "AverageSpeed"}) {
-            const double x = a.value(QLatin1String(field)).toDouble();
-            const double y = b.value(QLatin1String(field)).toDouble();
+        // Each run's figures are what the readings it received imply at the times it received
+        // them (the times of its trace lines), whatever the machine's load did to those times:
+        // the distance, and the fuel, which follows the air flow over the speed samples'
+        // intervals with the same factor in both runs (the same settings and temperatures).
+        const double fuelPerAir = a.value(QStringLiteral("Rashod")).toDouble() / was.air;
+        const double movingFuelPerAir =
+            a.value(QStringLiteral("RashodTraff")).toDouble() / was.airMoving;
+        const auto agrees = [](const char* what, double figure, double implied) {
             // The agreement, for the figures table (ctest -R test_e2e -V).
-            qInfo("replay %s: %g recorded, %g replayed (%+.3f %%)", field, x, y,
-                  x == 0 ? 0.0 : (y / x - 1.0) * 100);
-            QVERIFY2(x == y || qAbs(y / x - 1.0) < 0.01,
-                     qPrintable(
-                         QStringLiteral("%1: %2 recorded, %3 replayed").arg(field).arg(x).arg(y)));
+            qInfo("replay %s: %g stored, %g implied by the samples (%+.3f %%)", what, figure,
+                  implied, implied == 0 ? 0.0 : (figure / implied - 1.0) * 100);
+            return qAbs(figure - implied) <= 0.002 * qAbs(implied) + 1e-9;
+        };
+        for (const auto& [run, samples] : {std::pair{&a, &was}, std::pair{&b, &again}}) {
+            QVERIFY(agrees("Distance", run->value(QStringLiteral("Distance")).toDouble(),
+                           samples->distanceKm));
+            QVERIFY(agrees("Rashod", run->value(QStringLiteral("Rashod")).toDouble(),
+                           fuelPerAir * samples->air));
+            QVERIFY(agrees("RashodTraff", run->value(QStringLiteral("RashodTraff")).toDouble(),
+                           movingFuelPerAir * samples->airMoving));
         }
+        // The tank lost what was burnt from the same start; the averages start after a whole
+        // minute, so this shorter drive has none in either record.
+        QVERIFY(qAbs(a.value(QStringLiteral("FuelTank")).toDouble() +
+                     a.value(QStringLiteral("Rashod")).toDouble() -
+                     b.value(QStringLiteral("FuelTank")).toDouble() -
+                     b.value(QStringLiteral("Rashod")).toDouble()) < 1e-6);
+        QCOMPARE(a.value(QStringLiteral("AverageSpeed")).toDouble(), 0.0);
+        QCOMPARE(b.value(QStringLiteral("AverageSpeed")).toDouble(), 0.0);
         // The trip lasts from polling's start to the end of the program: the end comes
         // after the last answer in both runs, at a test's and not the trace's pace; the moving
         // time counts whole seconds.

@@ -671,29 +671,41 @@ private Q_SLOTS:
         QCOMPARE(next.received().size(), 1);
     }
 
-    void theLinkQualityGoesOutAfterTheDesignedChannelsOnceTheLinkHasFigures()
+    void theLinkQualityGoesOutOnlyWhenAskedForAndOnceTheLinkHasFigures()
     {
         ExportRig rig;
-        rig.exporter.TimerSendHostTimer();
-        // No figures yet: the designed channels only.
-        QCOMPARE(rig.transport.channels().size(),
-                 std::count_if(HostExport::channels().begin(), HostExport::channels().end(),
-                               [&rig](const HostExport::Channel& c) {
-                                   return !rig.display.text(c.source).isEmpty();
-                               }));
-        rig.transport.sent.clear();
         const DisplayId figures[] = {DisplayId::LinkExchangesPerSecond, DisplayId::LinkMeanAnswerMs,
                                      DisplayId::LinkWorstAnswerMs, DisplayId::LinkErrorAnswers,
                                      DisplayId::LinkReconnections};
+        const auto designedWithText = [&rig] {
+            return std::count_if(HostExport::channels().begin(), HostExport::channels().end(),
+                                 [&rig](const HostExport::Channel& c) {
+                                     return !rig.display.text(c.source).isEmpty();
+                                 });
+        };
+        // Not asked for: a host gets the designed channels only, figures or not.
         for (DisplayId id : figures)
-            rig.display.setText(id, QStringLiteral("7"));
+            rig.display.setText(id, QStringLiteral("3"));
         rig.exporter.TimerSendHostTimer();
-        QCOMPARE(rig.transport.channels(), (QList<quint32>{200, 201, 202, 203, 204}));
-        QCOMPARE(rig.transport.sent.last().data,
+        QCOMPARE(rig.transport.channels().size(), designedWithText());
+        for (const quint32 channel : rig.transport.channels())
+            QVERIFY2(channel < 200, qPrintable(QString::number(channel)));
+
+        // Asked for, but no figures yet: the designed channels only.
+        ExportRig asked;
+        asked.exporter.setLinkQualityChannels(true);
+        asked.exporter.TimerSendHostTimer();
+        QCOMPARE(asked.transport.channels().size(), designedWithText());
+        asked.transport.sent.clear();
+        for (DisplayId id : figures)
+            asked.display.setText(id, QStringLiteral("7"));
+        asked.exporter.TimerSendHostTimer();
+        QCOMPARE(asked.transport.channels(), (QList<quint32>{200, 201, 202, 203, 204}));
+        QCOMPARE(asked.transport.sent.last().data,
                  HostExport::dataBlock(Win1251::encode(QStringLiteral("переподключения")), "7"));
         // Unchanged figures are not sent again.
-        rig.exporter.TimerSendHostTimer();
-        QCOMPARE(rig.transport.channels().size(), 5);
+        asked.exporter.TimerSendHostTimer();
+        QCOMPARE(asked.transport.channels().size(), 5);
     }
 
     void aHostThatFallsBehindGetsEachChannelsNewestTextOneRecordAtATime()

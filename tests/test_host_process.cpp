@@ -244,6 +244,33 @@ private Q_SLOTS:
         QCOMPARE(app.hostExport().timerSendHost().isActive(), true);
     }
 
+    // The link's own figures go to a host only when the user's extra preferences ask for them.
+    void theLinkQualityChannelsFollowTheExtraPreferences_data()
+    {
+        QTest::addColumn<QByteArray>("extraFile"); // empty: none
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("no extra preferences") << QByteArray() << false;
+        QTest::newRow("other preferences only")
+            << QByteArray("[Link]\nMultiPidOnCan=true\n") << false;
+        QTest::newRow("asked for") << QByteArray("[Host]\nLinkQuality=true\n") << true;
+    }
+    void theLinkQualityChannelsFollowTheExtraPreferences()
+    {
+        QFETCH(QByteArray, extraFile);
+        QFETCH(bool, sent);
+        QTemporaryDir work;
+        QTemporaryDir runtime;
+        if (!extraFile.isEmpty()) {
+            QFile file(work.filePath(QStringLiteral("Tachora.ext.ini")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(extraFile);
+        }
+        FakeClock clock;
+        TachoraApp app(clock, {work.path(), runtime.path()}, std::make_unique<FakeSerialDevice>());
+        app.formCreate({});
+        QCOMPARE(app.hostExport().linkQualityChannels(), sent);
+    }
+
     void aHungMonitorIsDroppedAtTheAnswerLimitAndHeardAgainOnlyAfterItRegistersAgain()
     {
         TransportRig rig;

@@ -123,6 +123,7 @@ class MessageBoxAnswer : public QObject
 {
 public:
     QString question;
+    QString title;
 
     explicit MessageBoxAnswer(QMessageBox::StandardButton button)
     {
@@ -133,6 +134,7 @@ public:
             if (!box)
                 return;
             question = box->text();
+            title = box->windowTitle();
             timer->stop();
             box->button(button)->click();
         });
@@ -175,6 +177,8 @@ private Q_SLOTS:
     void mapMafShowsTheMapGroupOnlyForMap_data();
     void mapMafShowsTheMapGroupOnlyForMap();
     void settingsEditorsShowTheSettingsAndTakeTheUsersEdits();
+    void thePortBoxShowsTheDevicesNameAndThePathInItsTooltip_data();
+    void thePortBoxShowsTheDevicesNameAndThePathInItsTooltip();
     void onlyACommittedUserEditOfThePortOrRateReopensThePort();
     void focusFollowsTheDesignedOrder();
     void saveButtonWritesTheSettingsOrReportsWhyNot();
@@ -186,6 +190,7 @@ private Q_SLOTS:
     void dateAndTimeCellsFitTheirColumnsInAnyLocale();
     void deletingARecordAsksFirst_data();
     void deletingARecordAsksFirst();
+    void ctrlEndGoesToTheOldestTripOfALongLog();
     void clearButtonEmptiesTheLog();
     void exportFromTheGridMenuWritesThePeriodShownToThePickedFile();
     void filterFollowsTheDisplayBothWays();
@@ -202,9 +207,19 @@ void TestPages::everyLabelAndGaugeShowsItsItem()
         const QString name = DisplayState::name(id);
         switch (DisplayState::kind(id)) {
         case DisplayKind::Label: {
-            // The warning's value is shown inside the banner's sentence (test_window).
-            if (id == DisplayId::WarningValue)
+            // The warning's value is shown inside the banner's sentence (test_window); the
+            // link's counts with their word in the number's form, as one text (below).
+            if (id == DisplayId::WarningValue || id == DisplayId::LinkCaptionErrors ||
+                id == DisplayId::LinkCaptionReconnections)
                 break;
+            if (id == DisplayId::LinkErrorAnswers || id == DisplayId::LinkReconnections) {
+                auto* label = f.window->findChild<QLabel*>(name);
+                QVERIFY2(label, qPrintable(name));
+                f.app->display().setText(id, QStringLiteral("21"));
+                QVERIFY2(label->text().startsWith(QStringLiteral("21 ")),
+                         qPrintable(label->text()));
+                break;
+            }
             auto* label = f.window->findChild<QLabel*>(name);
             QVERIFY2(label, qPrintable(name));
             QCOMPARE(label->text(), f.app->display().text(id));
@@ -386,6 +401,51 @@ void TestPages::settingsEditorsShowTheSettingsAndTakeTheUsersEdits()
     QVERIFY(f.app->display().isChecked(DisplayId::CheckBoxImitation));
     f.app->display().setChecked(DisplayId::CheckBoxImitation, false);
     QVERIFY(!imitation->isChecked());
+}
+
+void TestPages::thePortBoxShowsTheDevicesNameAndThePathInItsTooltip_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("name"); // as shown; "…" where it is shortened
+    QTest::newRow("a device file") << QStringLiteral("/dev/ttyUSB0") << QStringLiteral("ttyUSB0");
+    QTest::newRow("a simulator's link")
+        << QStringLiteral("/tmp/elmsim-x1/elm327") << QStringLiteral("elm327");
+    QTest::newRow("a port number") << QStringLiteral("3") << QStringLiteral("3");
+    QTest::newRow("a by-id name, longer than the box")
+        << QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0")
+        << QStringLiteral("usb…port0");
+}
+
+void TestPages::thePortBoxShowsTheDevicesNameAndThePathInItsTooltip()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, name);
+    Fixture f;
+    f.showPage(Navigation::Place::Settings);
+    f.app->settings().setComPortNumText(port);
+    auto* box = f.find<QComboBox>("ComPortNum");
+    auto* shown = box->findChild<QLabel*>(QStringLiteral("DeviceName"));
+    QVERIFY(box && shown);
+    // The box keeps the whole text, which is what is saved and opened.
+    QCOMPARE(box->currentText(), port);
+    QCOMPARE(box->toolTip(), port);
+    QVERIFY(shown->isVisible());
+    if (name.contains(u'…')) {
+        QVERIFY2(shown->text().startsWith(name.section(u'…', 0, 0)) &&
+                     shown->text().endsWith(name.section(u'…', 1)) &&
+                     shown->text().size() > name.size(),
+                 qPrintable(shown->text()));
+    } else {
+        QCOMPARE(shown->text(), name);
+    }
+    QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) < shown->width());
+    QCOMPARE(shown->geometry(), box->lineEdit()->rect());
+    // Edited, the box shows the path itself.
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY(shown->isHidden());
+    QTest::keyClick(box->lineEdit(), Qt::Key_Escape);
+    f.find<QComboBox>("ComPortBaud")->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(shown->isVisible());
 }
 
 void TestPages::onlyACommittedUserEditOfThePortOrRateReopensThePort()
@@ -750,11 +810,39 @@ void TestPages::deletingARecordAsksFirst()
         QTest::keyClick(grid, Qt::Key_Delete);
     }
     QCOMPARE(answering.question, QStringLiteral("Delete record?"));
+    // Titled with the window's one name.
+    QCOMPARE(answering.title, grid->window()->windowTitle());
 
     const QList<TripLogEntry> records = f.app->tripLog().records();
     QCOMPARE(records.size(), deleted ? 1 : 2);
     QCOMPARE(grid->model()->rowCount(), deleted ? 1 : 2);
     QCOMPARE(records.first().record.startTime, std::optional<QTime>(QTime(12, 0)));
+}
+
+void TestPages::ctrlEndGoesToTheOldestTripOfALongLog()
+{
+    Fixture f;
+    // More trips than the grid reads at once: the oldest is several pages down.
+    const int count = TripLogModel::kFetchSize * 3 + 7;
+    f.showPage(Navigation::Place::Statistics);
+    const QDate today = f.clock.now().date();
+    QList<TripRecord> trips;
+    for (int i = 0; i < count; ++i)
+        trips << trip(today.addDays(-i / 10), QTime(8 + i % 10, 0), 1 + i);
+    QVERIFY(f.app->tripLog().append(trips));
+    auto* grid = f.find<TripGrid>("RxDBGrid1");
+    QVERIFY(grid);
+    auto* model = static_cast<TripLogModel*>(grid->model());
+    model->reload(); // as at a start with this log: the first page read
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, TripLogModel::Distance));
+    QVERIFY(grid->model()->rowCount() < count);
+
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->model()->rowCount(), count);
+    QCOMPARE(grid->currentIndex().row(), count - 1);
+    // The oldest trip, the last in the log's order.
+    QCOMPARE(model->idAt(count - 1), f.app->tripLog().records().last().id);
 }
 
 void TestPages::clearButtonEmptiesTheLog()

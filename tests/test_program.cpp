@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -150,18 +152,21 @@ private Q_SLOTS:
                            QStringLiteral("year")}
             << 2 << QByteArray()
             << "tachora: --period takes all, day, week or month, not \"year\"" + tryHelp << -1;
-        QTest::newRow("a period without an export")
-            << QStringList{QStringLiteral("--period"), QStringLiteral("day")} << 2 << QByteArray()
-            << "tachora: --period goes with --export-csv" + tryHelp << -1;
         QTest::newRow("an export without a file")
             << QStringList{QStringLiteral("--export-csv")} << 2 << QByteArray()
             << "tachora: --export-csv needs a value" + tryHelp << -1;
-        QTest::newRow("an unknown option")
-            << QStringList{QStringLiteral("--bogus")} << 2 << QByteArray()
-            << "tachora: unknown option --bogus" + tryHelp << -1;
-        QTest::newRow("a language the window does not speak")
-            << QStringList{QStringLiteral("--lang"), QStringLiteral("de")} << 2 << QByteArray()
-            << "tachora: --lang takes ru or en, not \"de\"" + tryHelp << -1;
+        // The export is a command of its own: anything it does not take is refused.
+        QTest::newRow("an export with an unknown option")
+            << QStringList{QStringLiteral("--export-csv"), file, QStringLiteral("--perod"),
+                           QStringLiteral("week")}
+            << 2 << QByteArray() << "tachora: unknown option --perod" + tryHelp << -1;
+        QTest::newRow("an export with a word of its own")
+            << QStringList{QStringLiteral("x"), QStringLiteral("--export-csv"), file} << 2
+            << QByteArray() << "tachora: unexpected argument x" + tryHelp << -1;
+        QTest::newRow("an export in a language the window does not speak")
+            << QStringList{QStringLiteral("--lang"), QStringLiteral("de"),
+                           QStringLiteral("--export-csv"), file}
+            << 2 << QByteArray() << "tachora: --lang takes ru or en, not \"de\"" + tryHelp << -1;
         QTest::newRow("an export in a language keeps its English")
             << QStringList{QStringLiteral("--lang"), QStringLiteral("ru"),
                            QStringLiteral("--export-csv"), file}
@@ -174,11 +179,6 @@ private Q_SLOTS:
             << "tachora: --export-csv runs without the window: it takes neither test nor "
                "--screenshot" +
                    tryHelp
-            << -1;
-        QTest::newRow("test not first")
-            << QStringList{QStringLiteral("--screenshot"), QStringLiteral("a.png"),
-                           QStringLiteral("test")}
-            << 2 << QByteArray() << "tachora: test counts only as the first argument" + tryHelp
             << -1;
     }
     void theCommandLineRunsWithoutADisplayAndSaysHowItWent()
@@ -219,7 +219,7 @@ private Q_SLOTS:
                  QStringList());
     }
 
-    void helpListsEveryOption()
+    void helpAndTheReadmeListTheSameOptions()
     {
         QTemporaryDir work, runtime;
         const Outcome outcome =
@@ -227,11 +227,91 @@ private Q_SLOTS:
         QCOMPARE(outcome.exitCode, 0);
         QCOMPARE(outcome.err, QByteArray());
         for (const char* option :
-             {"test", "--lang ru|en", "--screenshot FILE", "--page N", "--size WxH", "--delay MS",
-              "--export-csv FILE", "--period PERIOD", "all|day|week|month", "--force", "--version",
-              "--help"})
+             {"test", "--data-dir", "--lang ru|en", "--screenshot FILE", "--page N", "--size WxH",
+              "--delay MS", "--export-csv FILE", "--period PERIOD", "all|day|week|month", "--force",
+              "--version", "--help"})
             QVERIFY2(outcome.out.contains(option), option);
         QVERIFY(outcome.out.startsWith("usage: tachora "));
+
+        // The README's command line section names the same options as --help.
+        QFile readme(QStringLiteral(TACHORA_SOURCE_DIR "/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        QString section = QString::fromUtf8(readme.readAll());
+        section = section.section(QStringLiteral("## Command line"), 1, 1)
+                      .section(QStringLiteral("\n## "), 0, 0);
+        QVERIFY(!section.isEmpty());
+        const QRegularExpression option(QStringLiteral("--[a-z][a-z-]*"));
+        QSet<QString> inHelp, inReadme;
+        for (const auto& m : option.globalMatch(QString::fromUtf8(outcome.out)))
+            inHelp << m.captured();
+        for (const auto& m : option.globalMatch(section))
+            inReadme << m.captured();
+        QCOMPARE(inReadme, inHelp);
+    }
+
+    // A front-end may start the program with arguments of its own: the window starts all the
+    // same, with one line on stderr for what it set aside; only `test` as the very first
+    // argument writes the trace.
+    void argumentsThatAreNotOptionsAreSetAsideAndTheWindowStarts_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("warning"); // the one line on stderr; empty: none
+        QTest::addColumn<bool>("trace");
+
+        const auto row = [](const char* name, const QString& args, const char* warning,
+                            bool trace) {
+            QTest::newRow(name) << args.split(u' ', Qt::SkipEmptyParts)
+                                << QString::fromUtf8(warning) << trace;
+        };
+        row("test", QStringLiteral("test"), "", true);
+        row("capital T", QStringLiteral("Test"), "tachora: ignored: unexpected argument Test",
+            false);
+        row("capitals", QStringLiteral("TEST"), "tachora: ignored: unexpected argument TEST",
+            false);
+        row("test second", QStringLiteral("x test"),
+            "tachora: ignored: unexpected argument x; test counts only as the first argument",
+            false);
+        row("test first, more after it", QStringLiteral("test -fullscreen 1"),
+            "tachora: ignored: unknown option -fullscreen; unexpected argument 1", true);
+        row("the export's options alone", QStringLiteral("--period day --force"),
+            "tachora: ignored: --period goes with --export-csv; --force goes with --export-csv",
+            false);
+        row("a screenshot's option alone", QStringLiteral("--page 2"),
+            "tachora: ignored: --page goes with --screenshot", false);
+        row("a language the window does not speak", QStringLiteral("--lang de test"),
+            "tachora: ignored: --lang takes ru or en, not \"de\"", true);
+    }
+    void argumentsThatAreNotOptionsAreSetAsideAndTheWindowStarts()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, warning);
+        QFETCH(bool, trace);
+
+        QTemporaryDir work, runtime;
+        writeSettings(work.path());
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TACHORA_RUNTIME_DIR"), runtime.path());
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(work.path());
+        process.start(programPath(), args);
+        QVERIFY(process.waitForStarted());
+        // Running: it holds the instance lock and its host socket is there.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runtime.filePath(QStringLiteral("instance.lock"))),
+                                 10000);
+        QCOMPARE(process.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+
+        const QStringList lines =
+            QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList ours = lines.filter(QStringLiteral("ignored"));
+        QCOMPARE(ours, warning.isEmpty() ? QStringList() : QStringList{warning});
+        QCOMPARE(QDir(work.path()).entryList({QStringLiteral("*.tst")}, QDir::Files).size(),
+                 trace ? 1 : 0);
     }
 
     void theLanguageOptionMayStandBeforeTest()

@@ -951,21 +951,29 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<double>("factor");
         QTest::addColumn<bool>("multiPid");
+        QTest::addColumn<bool>("linkQuality");
         QTest::newRow("as written") << QByteArray("[Fuel]\r\nMafFuelFactor=0.912\r\n\r\n[Link]\r\n"
-                                                  "MultiPidOnCan=true\r\n")
-                                    << 0.912 << true;
+                                                  "MultiPidOnCan=true\r\n\r\n[Host]\r\n"
+                                                  "LinkQuality=true\r\n")
+                                    << 0.912 << true << true;
         QTest::newRow("blanks, comments, LF and CR line ends, 1 for true, groups in any order")
             << QByteArray("; tuned at the pump\n[Link]\rMultiPidOnCan = 1\n# fuel\n [ Fuel ] \n"
                           "  MafFuelFactor = 1.5  \n")
-            << 1.5 << true;
-        QTest::newRow("only one key") << QByteArray("[Fuel]\nMafFuelFactor=0.50\n") << 0.5 << false;
-        QTest::newRow("an empty file") << QByteArray() << 1.0 << false;
+            << 1.5 << true << false;
+        QTest::newRow("only one key")
+            << QByteArray("[Fuel]\nMafFuelFactor=0.50\n") << 0.5 << false << false;
+        QTest::newRow("the host's extra channels asked for")
+            << QByteArray("[Host]\nLinkQuality=1\n") << 1.0 << false << true;
+        QTest::newRow("the host's extra channels refused")
+            << QByteArray("[Host]\nLinkQuality=false\n") << 1.0 << false << false;
+        QTest::newRow("an empty file") << QByteArray() << 1.0 << false << false;
     }
     void aGoodExtraFileSetsItsPreferences()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(double, factor);
         QFETCH(bool, multiPid);
+        QFETCH(bool, linkQuality);
         writeFile("Tachora.ext.ini", bytes);
         ExtraSettings extra;
         ExtraSettingsFile file(m_dir->path());
@@ -973,7 +981,13 @@ private Q_SLOTS:
         QVERIFY(file.load(extra));
         QCOMPARE(extra.mafFuelFactor(), factor);
         QCOMPARE(extra.multiPidOnCan(), multiPid);
+        QCOMPARE(extra.hostLinkQuality(), linkQuality);
         QCOMPARE(file.damaged(), false);
+        // What is written reads back the same.
+        QVERIFY(file.save(extra));
+        ExtraSettings again;
+        QVERIFY(file.load(again));
+        QCOMPARE(again, extra);
     }
 
     void aDamagedExtraFileIsReportedKeptAndSetAsideBeforeTheNextSave_data()

@@ -281,6 +281,8 @@ private Q_SLOTS:
     void everyTextOfEveryPageFitsItsBox();
     void messagesAndConditionsSpeakTheWindowsLanguage_data();
     void messagesAndConditionsSpeakTheWindowsLanguage();
+    void countsTakeTheWordInTheNumbersForm_data();
+    void countsTakeTheWordInTheNumbersForm();
     void theDisplayStateKeepsItsRussianTextsForTheHost();
 };
 
@@ -465,6 +467,34 @@ void TestTranslations::messagesAndConditionsSpeakTheWindowsLanguage()
         qPrintable(w.app->errors().condition(QLatin1String(AdapterConnection::kPortCondition))));
     QCOMPARE(w.window->conditionLine()->text(),
              w.app->errors().condition(QLatin1String(AdapterConnection::kPortCondition)));
+}
+
+void TestTranslations::countsTakeTheWordInTheNumbersForm_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("shown");
+    const auto row = [](const char* name, Language l, const char* count, const char* shown) {
+        QTest::newRow(name) << l << QString::fromUtf8(count) << QString::fromUtf8(shown);
+    };
+    row("ru 1", Language::Russian, "1", "1 переподключение");
+    row("ru 3", Language::Russian, "3", "3 переподключения");
+    row("ru 5", Language::Russian, "5", "5 переподключений");
+    row("ru 11", Language::Russian, "11", "11 переподключений");
+    row("ru 21", Language::Russian, "21", "21 переподключение");
+    row("ru 0", Language::Russian, "0", "0 переподключений");
+    row("en 1", Language::English, "1", "1 reconnection");
+    row("en 2", Language::English, "2", "2 reconnections");
+}
+
+void TestTranslations::countsTakeTheWordInTheNumbersForm()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, count);
+    QFETCH(QString, shown);
+    Window w(language);
+    w.app->display().setText(DisplayId::LinkReconnections, count);
+    QCOMPARE(w.find<QLabel>("LinkReconnections")->text(), shown);
 }
 
 void TestTranslations::theDisplayStateKeepsItsRussianTextsForTheHost()

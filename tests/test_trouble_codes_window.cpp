@@ -143,6 +143,8 @@ private Q_SLOTS:
         QTest::mouseClick(f.button(), Qt::LeftButton);
         QVERIFY(f.codesWindow());
         QTRY_COMPARE(f.codesWindow()->isVisible(), true);
+        // Named as the button that opens it.
+        QCOMPARE(f.codesWindow()->windowTitle(), f.button()->text().replace(u'\n', u' '));
         QCOMPARE(f.status(), TroubleCodeText::refused(LinkState::Reconnect));
         QTest::mouseClick(
             f.codesWindow()->findChild<QPushButton*>(QStringLiteral("TroubleCodesClear")),

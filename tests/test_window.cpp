@@ -417,6 +417,57 @@ private Q_SLOTS:
         QCOMPARE(banner->sounds(), 1);
     }
 
+    // A value of any length stays in its box and off its caption, at the designed size and on
+    // a small car screen; a long one is drawn smaller.
+    void everyValueFitsItsFieldAtEveryLength_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("box");     // the value stays inside it
+        QTest::addColumn<QString>("caption"); // and off it
+        QTest::addColumn<QSize>("client");
+        for (const QSize client : {QSize(876, 440), QSize(800, 480)}) {
+            const QByteArray size =
+                QByteArray::number(client.width()) + 'x' + QByteArray::number(client.height());
+            QTest::newRow("range " + size) << "DistPred"
+                                           << "Shape39"
+                                           << "Label42" << client;
+            QTest::newRow("air flow " + size) << "MPGLabel"
+                                              << "Shape19"
+                                              << "Label22" << client;
+            QTest::newRow("fuel flow " + size) << "MPG1"
+                                               << "Shape21"
+                                               << "Label23" << client;
+            QTest::newRow("voltage " + size) << "LabelNapr"
+                                             << "Shape25"
+                                             << "Label25" << client;
+            QTest::newRow("intake " + size) << "airTemp"
+                                            << "Shape28"
+                                            << "Label27" << client;
+        }
+    }
+    void everyValueFitsItsFieldAtEveryLength()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, box);
+        QFETCH(QString, caption);
+        QFETCH(QSize, client);
+        Window w;
+        w.fit(client);
+        const auto id = DisplayState::idFromName(value);
+        QVERIFY(id);
+        auto* label = w.window->findChild<QLabel*>(value);
+        QWidget* frame = w.window->findChild<QWidget*>(box);
+        QWidget* words = w.window->findChild<QWidget*>(caption);
+        QVERIFY(label && frame && words);
+        for (const char* text : {"8", "88", "-40", "88.8", "8888", "655.4", "8888.8", "88888.8"}) {
+            w.app->display().setText(*id, QString::fromLatin1(text));
+            const QRect r = label->geometry();
+            QVERIFY2(r.left() >= frame->geometry().left() && r.right() <= frame->geometry().right(),
+                     text);
+            QVERIFY2(!r.intersects(words->geometry()), text);
+        }
+    }
+
     void aLastingConditionStandsBelowTheLayoutWhileItLasts()
     {
         Window w;
@@ -428,6 +479,9 @@ private Q_SLOTS:
         errors.raise(QStringLiteral("port"), QStringLiteral("no port"));
         QVERIFY(line->isVisible());
         QCOMPARE(line->text(), QStringLiteral("1 trip kept\nno port"));
+        const auto colour = [line] { return line->grab().toImage().pixelColor(1, 1); };
+        const QColor alarm(QLatin1String(MainWindow::kConditionColour));
+        QCOMPARE(colour(), alarm);
         QCOMPARE(line->geometry().bottom(), w.window->height() - 1);
         QCOMPARE(line->width(), w.window->width());
         // The layout moves up and shrinks if need be: the line covers no control.
@@ -442,9 +496,17 @@ private Q_SLOTS:
         errors.clear(QStringLiteral("log"), QStringLiteral("2 trips written"));
         QVERIFY(line->isVisible());
         QCOMPARE(line->text(), QStringLiteral("2 trips written"));
+        // Good news is no alarm.
+        QCOMPARE(colour(), QColor(QLatin1String(MainWindow::kNoticeColour)));
         errors.raise(QStringLiteral("log"), QStringLiteral("1 trip kept"));
+        QCOMPARE(colour(), alarm);
         errors.clear(QStringLiteral("log"));
         QVERIFY(line->isHidden());
+        // A notice alone, as of a port opened or trips exported (it goes by itself: see the
+        // condition line test below).
+        errors.notify(QStringLiteral("1 trip exported"));
+        QVERIFY(line->isVisible());
+        QCOMPARE(colour(), QColor(QLatin1String(MainWindow::kNoticeColour)));
     }
 
     // The condition line comes and goes over every page: the page is drawn whole at once with

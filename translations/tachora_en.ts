@@ -474,16 +474,19 @@
         <translation>Extra preferences %1 cannot be written: %2</translation>
     </message>
     <message>
-        <source>%1 more bad line(s)</source>
-        <translation>%1 more bad line(s)</translation>
-    </message>
-    <message>
         <source>%1 &apos;%2&apos; is neither a number nor off</source>
         <translation>%1 &apos;%2&apos; is neither a number nor off</translation>
     </message>
     <message>
         <source>%1 &apos;%2&apos; is no price above 0 (a number with a point)</source>
         <translation>%1 &apos;%2&apos; is no price above 0 (a number with a point)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more bad line(s)</source>
+        <translation>
+            <numerusform>%n more bad line</numerusform>
+            <numerusform>%n more bad lines</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -808,6 +811,22 @@
         <translation>Trouble
 codes</translation>
     </message>
+    <message numerus="yes">
+        <source>%n ошибок</source>
+        <comment>error answers since start</comment>
+        <translation>
+            <numerusform>%n error</numerusform>
+            <numerusform>%n errors</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n переподключений</source>
+        <comment>reconnections since start</comment>
+        <translation>
+            <numerusform>%n reconnection</numerusform>
+            <numerusform>%n reconnections</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>SerialLink</name>
@@ -866,9 +885,12 @@ codes</translation>
         <source>holds more than %1 lines or %2 bytes; only its first %3 lines are used</source>
         <translation>holds more than %1 lines or %2 bytes; only its first %3 lines are used</translation>
     </message>
-    <message>
-        <source>longer than %1 characters; %2 line(s) cut to that length</source>
-        <translation>longer than %1 characters; %2 line(s) cut to that length</translation>
+    <message numerus="yes">
+        <source>longer than %1 characters; %n line(s) cut to that length</source>
+        <translation>
+            <numerusform>longer than %1 characters; %n line cut to that length</numerusform>
+            <numerusform>longer than %1 characters; %n lines cut to that length</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -953,6 +975,13 @@ codes</translation>
     <message>
         <source>Графики</source>
         <translation>Charts</translation>
+    </message>
+</context>
+<context>
+    <name>TachoraApp</name>
+    <message>
+        <source>The settings are saved to %1.</source>
+        <translation>The settings are saved to %1.</translation>
     </message>
 </context>
 <context>
@@ -1215,14 +1244,6 @@ codes</translation>
 <context>
     <name>TripSaver</name>
     <message>
-        <source>%1: %2 kept trip(s) could not be read (cut short by a crash or damaged) and are lost.</source>
-        <translation>%1: %2 kept trip(s) could not be read (cut short by a crash or damaged) and are lost.</translation>
-    </message>
-    <message>
-        <source>Trip log %1 takes trips again: the %2 kept trip(s) are written now.</source>
-        <translation>Trip log %1 takes trips again: the %2 kept trip(s) are written now.</translation>
-    </message>
-    <message>
         <source>Trip log %1 takes trips again.</source>
         <translation>Trip log %1 takes trips again.</translation>
     </message>
@@ -1239,20 +1260,8 @@ codes</translation>
         <translation> Ended trips are kept until it takes them.</translation>
     </message>
     <message>
-        <source> %1 ended trip(s) are kept in %2 and written as soon as it takes them.</source>
-        <translation> %1 ended trip(s) are kept in %2 and written as soon as it takes them.</translation>
-    </message>
-    <message>
-        <source> %1 ended trip(s) are kept, %2 of them in memory only (%3: %4), and written as soon as it takes them.</source>
-        <translation> %1 ended trip(s) are kept, %2 of them in memory only (%3: %4), and written as soon as it takes them.</translation>
-    </message>
-    <message>
         <source>Kept trips in %1 cannot be read (%2). The file is left as it is; new kept trips go to %3. Make it readable and start again to have its trips written into the trip log.</source>
         <translation>Kept trips in %1 cannot be read (%2). The file is left as it is; new kept trips go to %3. Make it readable and start again to have its trips written into the trip log.</translation>
-    </message>
-    <message>
-        <source>%1 trip(s) that could not be kept beside the trip log were taken from %2.</source>
-        <translation>%1 trip(s) that could not be kept beside the trip log were taken from %2.</translation>
     </message>
     <message>
         <source>The checkpoint of a trip, %1, cannot be read (%2); it is left as it is.</source>
@@ -1274,17 +1283,61 @@ codes</translation>
         <source>The running trip cannot be checkpointed in %1 (%2): a power cut would lose it. It is saved as usual when it ends.</source>
         <translation>The running trip cannot be checkpointed in %1 (%2): a power cut would lose it. It is saved as usual when it ends.</translation>
     </message>
-    <message>
-        <source>%1 ended trip(s) could not be written into the trip log %2 (%3). They are kept in %4 and written at the next start here.</source>
-        <translation>%1 ended trip(s) could not be written into the trip log %2 (%3). They are kept in %4 and written at the next start here.</translation>
+    <message numerus="yes">
+        <source>%1: %n kept trip(s) could not be read (cut short by a crash or damaged) and are lost.</source>
+        <translation>
+            <numerusform>%1: %n kept trip could not be read (cut short by a crash or damaged) and is lost.</numerusform>
+            <numerusform>%1: %n kept trips could not be read (cut short by a crash or damaged) and are lost.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 ended trip(s) could not be written into the trip log %2 (%3) nor kept in a file (%4): they are lost.</source>
-        <translation>%1 ended trip(s) could not be written into the trip log %2 (%3) nor kept in a file (%4): they are lost.</translation>
+    <message numerus="yes">
+        <source>%n trip(s) that could not be kept beside the trip log were taken from %1.</source>
+        <translation>
+            <numerusform>%n trip that could not be kept beside the trip log was taken from %1.</numerusform>
+            <numerusform>%n trips that could not be kept beside the trip log were taken from %1.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source> %1 fill-up(s) are kept as well.</source>
-        <translation> %1 fill-up(s) are kept as well.</translation>
+    <message numerus="yes">
+        <source>%n ended trip(s) could not be written into the trip log %1 (%2). They are kept in %3 and written at the next start here.</source>
+        <translation>
+            <numerusform>%n ended trip could not be written into the trip log %1 (%2). It is kept in %3 and written at the next start here.</numerusform>
+            <numerusform>%n ended trips could not be written into the trip log %1 (%2). They are kept in %3 and written at the next start here.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ended trip(s) could not be written into the trip log %1 (%2) nor kept in a file (%3): they are lost.</source>
+        <translation>
+            <numerusform>%n ended trip could not be written into the trip log %1 (%2) nor kept in a file (%3): it is lost.</numerusform>
+            <numerusform>%n ended trips could not be written into the trip log %1 (%2) nor kept in a file (%3): they are lost.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Trip log %1 takes trips again: the %n kept trip(s) are written now.</source>
+        <translation>
+            <numerusform>Trip log %1 takes trips again: the %n kept trip is written now.</numerusform>
+            <numerusform>Trip log %1 takes trips again: the %n kept trips are written now.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> %n ended trip(s) are kept in %1 and written as soon as it takes them.</source>
+        <translation>
+            <numerusform> %n ended trip is kept in %1 and written as soon as it takes it.</numerusform>
+            <numerusform> %n ended trips are kept in %1 and written as soon as it takes them.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> %n ended trip(s) are kept, %1 of them in memory only (%2: %3), and written as soon as it takes them.</source>
+        <translation>
+            <numerusform> %n ended trip is kept, %1 of them in memory only (%2: %3), and written as soon as it takes it.</numerusform>
+            <numerusform> %n ended trips are kept, %1 of them in memory only (%2: %3), and written as soon as it takes them.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> %n fill-up(s) are kept as well.</source>
+        <translation>
+            <numerusform> %n fill-up is kept as well.</numerusform>
+            <numerusform> %n fill-ups are kept as well.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1475,10 +1528,6 @@ The readiness monitors will be reset: until the car has driven through their tes
 <context>
     <name>TroubleCodesWindow</name>
     <message>
-        <source>Коды неисправностей</source>
-        <translation>Trouble codes</translation>
-    </message>
-    <message>
         <source>Код</source>
         <translation>Code</translation>
     </message>
@@ -1517,6 +1566,10 @@ The readiness monitors will be reset: until the car has driven through their tes
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Коды ошибок</source>
+        <translation>Trouble codes</translation>
     </message>
 </context>
 <context>

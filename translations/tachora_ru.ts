@@ -474,16 +474,20 @@
         <translation>Дополнительные настройки %1 не удаётся записать: %2</translation>
     </message>
     <message>
-        <source>%1 more bad line(s)</source>
-        <translation>ещё плохих строк: %1</translation>
-    </message>
-    <message>
         <source>%1 &apos;%2&apos; is neither a number nor off</source>
         <translation>%1 «%2» — ни число, ни off</translation>
     </message>
     <message>
         <source>%1 &apos;%2&apos; is no price above 0 (a number with a point)</source>
         <translation>%1 «%2» — не цена больше 0 (число с точкой)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more bad line(s)</source>
+        <translation>
+            <numerusform>ещё %n плохая строка</numerusform>
+            <numerusform>ещё %n плохие строки</numerusform>
+            <numerusform>ещё %n плохих строк</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -808,6 +812,24 @@
         <translation>Коды
 ошибок</translation>
     </message>
+    <message numerus="yes">
+        <source>%n ошибок</source>
+        <comment>error answers since start</comment>
+        <translation>
+            <numerusform>%n ошибка</numerusform>
+            <numerusform>%n ошибки</numerusform>
+            <numerusform>%n ошибок</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n переподключений</source>
+        <comment>reconnections since start</comment>
+        <translation>
+            <numerusform>%n переподключение</numerusform>
+            <numerusform>%n переподключения</numerusform>
+            <numerusform>%n переподключений</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>SerialLink</name>
@@ -866,9 +888,13 @@
         <source>holds more than %1 lines or %2 bytes; only its first %3 lines are used</source>
         <translation>больше %1 строк или %2 байт; используются только первые %3 строк</translation>
     </message>
-    <message>
-        <source>longer than %1 characters; %2 line(s) cut to that length</source>
-        <translation>длиннее %1 знаков; обрезано строк: %2</translation>
+    <message numerus="yes">
+        <source>longer than %1 characters; %n line(s) cut to that length</source>
+        <translation>
+            <numerusform>длиннее %1 знаков; обрезана %n строка</numerusform>
+            <numerusform>длиннее %1 знаков; обрезаны %n строки</numerusform>
+            <numerusform>длиннее %1 знаков; обрезано %n строк</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -954,6 +980,13 @@
     <message>
         <source>Графики</source>
         <translation>Графики</translation>
+    </message>
+</context>
+<context>
+    <name>TachoraApp</name>
+    <message>
+        <source>The settings are saved to %1.</source>
+        <translation>Настройки сохранены в %1.</translation>
     </message>
 </context>
 <context>
@@ -1216,14 +1249,6 @@
 <context>
     <name>TripSaver</name>
     <message>
-        <source>%1: %2 kept trip(s) could not be read (cut short by a crash or damaged) and are lost.</source>
-        <translation>%1: сохранённых поездок не удалось прочитать (оборваны при сбое или повреждены) и они потеряны: %2.</translation>
-    </message>
-    <message>
-        <source>Trip log %1 takes trips again: the %2 kept trip(s) are written now.</source>
-        <translation>Журнал поездок %1 снова принимает поездки: сохранённые поездки (%2) записаны.</translation>
-    </message>
-    <message>
         <source>Trip log %1 takes trips again.</source>
         <translation>Журнал поездок %1 снова принимает поездки.</translation>
     </message>
@@ -1240,20 +1265,8 @@
         <translation> Завершённые поездки хранятся, пока он их не примет.</translation>
     </message>
     <message>
-        <source> %1 ended trip(s) are kept in %2 and written as soon as it takes them.</source>
-        <translation> Завершённые поездки (%1) хранятся в %2 и будут записаны, как только он их примет.</translation>
-    </message>
-    <message>
-        <source> %1 ended trip(s) are kept, %2 of them in memory only (%3: %4), and written as soon as it takes them.</source>
-        <translation> Завершённые поездки (%1) хранятся, %2 из них только в памяти (%3: %4), и будут записаны, как только он их примет.</translation>
-    </message>
-    <message>
         <source>Kept trips in %1 cannot be read (%2). The file is left as it is; new kept trips go to %3. Make it readable and start again to have its trips written into the trip log.</source>
         <translation>Сохранённые поездки в %1 не удаётся прочитать (%2). Файл оставлен как есть; новые сохраняемые поездки идут в %3. Сделайте его доступным для чтения и запустите программу снова, чтобы его поездки попали в журнал.</translation>
-    </message>
-    <message>
-        <source>%1 trip(s) that could not be kept beside the trip log were taken from %2.</source>
-        <translation>Поездки, которые не удалось сохранить рядом с журналом (%1), взяты из %2.</translation>
     </message>
     <message>
         <source>The checkpoint of a trip, %1, cannot be read (%2); it is left as it is.</source>
@@ -1275,17 +1288,69 @@
         <source>The running trip cannot be checkpointed in %1 (%2): a power cut would lose it. It is saved as usual when it ends.</source>
         <translation>Контрольную точку текущей поездки не удаётся записать в %1 (%2): при отключении питания поездка была бы потеряна. По окончании она записывается как обычно.</translation>
     </message>
-    <message>
-        <source>%1 ended trip(s) could not be written into the trip log %2 (%3). They are kept in %4 and written at the next start here.</source>
-        <translation>Завершённые поездки (%1) не удалось записать в журнал поездок %2 (%3). Они сохранены в %4 и будут записаны при следующем запуске здесь.</translation>
+    <message numerus="yes">
+        <source>%1: %n kept trip(s) could not be read (cut short by a crash or damaged) and are lost.</source>
+        <translation>
+            <numerusform>%1: %n сохранённую поездку не удалось прочитать (оборвана при сбое или повреждена), она потеряна.</numerusform>
+            <numerusform>%1: %n сохранённые поездки не удалось прочитать (оборваны при сбое или повреждены), они потеряны.</numerusform>
+            <numerusform>%1: %n сохранённых поездок не удалось прочитать (оборваны при сбое или повреждены), они потеряны.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 ended trip(s) could not be written into the trip log %2 (%3) nor kept in a file (%4): they are lost.</source>
-        <translation>Завершённые поездки (%1) не удалось ни записать в журнал поездок %2 (%3), ни сохранить в файле (%4): они потеряны.</translation>
+    <message numerus="yes">
+        <source>%n trip(s) that could not be kept beside the trip log were taken from %1.</source>
+        <translation>
+            <numerusform>%n поездка, которую не удалось сохранить рядом с журналом, взята из %1.</numerusform>
+            <numerusform>%n поездки, которые не удалось сохранить рядом с журналом, взяты из %1.</numerusform>
+            <numerusform>%n поездок, которые не удалось сохранить рядом с журналом, взяты из %1.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source> %1 fill-up(s) are kept as well.</source>
-        <translation> Заправки (%1) тоже сохранены.</translation>
+    <message numerus="yes">
+        <source>%n ended trip(s) could not be written into the trip log %1 (%2). They are kept in %3 and written at the next start here.</source>
+        <translation>
+            <numerusform>%n завершённую поездку не удалось записать в журнал поездок %1 (%2). Она сохранена в %3 и будет записана при следующем запуске здесь.</numerusform>
+            <numerusform>%n завершённые поездки не удалось записать в журнал поездок %1 (%2). Они сохранены в %3 и будут записаны при следующем запуске здесь.</numerusform>
+            <numerusform>%n завершённых поездок не удалось записать в журнал поездок %1 (%2). Они сохранены в %3 и будут записаны при следующем запуске здесь.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ended trip(s) could not be written into the trip log %1 (%2) nor kept in a file (%3): they are lost.</source>
+        <translation>
+            <numerusform>%n завершённую поездку не удалось ни записать в журнал поездок %1 (%2), ни сохранить в файле (%3): она потеряна.</numerusform>
+            <numerusform>%n завершённые поездки не удалось ни записать в журнал поездок %1 (%2), ни сохранить в файле (%3): они потеряны.</numerusform>
+            <numerusform>%n завершённых поездок не удалось ни записать в журнал поездок %1 (%2), ни сохранить в файле (%3): они потеряны.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Trip log %1 takes trips again: the %n kept trip(s) are written now.</source>
+        <translation>
+            <numerusform>Журнал поездок %1 снова принимает поездки: %n сохранённая поездка записана.</numerusform>
+            <numerusform>Журнал поездок %1 снова принимает поездки: %n сохранённые поездки записаны.</numerusform>
+            <numerusform>Журнал поездок %1 снова принимает поездки: %n сохранённых поездок записано.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> %n ended trip(s) are kept in %1 and written as soon as it takes them.</source>
+        <translation>
+            <numerusform> %n завершённая поездка хранится в %1 и будет записана, как только он её примет.</numerusform>
+            <numerusform> %n завершённые поездки хранятся в %1 и будут записаны, как только он их примет.</numerusform>
+            <numerusform> %n завершённых поездок хранятся в %1 и будут записаны, как только он их примет.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> %n ended trip(s) are kept, %1 of them in memory only (%2: %3), and written as soon as it takes them.</source>
+        <translation>
+            <numerusform> %n завершённая поездка хранится, из них %1 только в памяти (%2: %3), и будет записана, как только он её примет.</numerusform>
+            <numerusform> %n завершённые поездки хранятся, из них %1 только в памяти (%2: %3), и будут записаны, как только он их примет.</numerusform>
+            <numerusform> %n завершённых поездок хранятся, из них %1 только в памяти (%2: %3), и будут записаны, как только он их примет.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> %n fill-up(s) are kept as well.</source>
+        <translation>
+            <numerusform> %n заправка тоже сохранена.</numerusform>
+            <numerusform> %n заправки тоже сохранены.</numerusform>
+            <numerusform> %n заправок тоже сохранено.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1476,10 +1541,6 @@
 <context>
     <name>TroubleCodesWindow</name>
     <message>
-        <source>Коды неисправностей</source>
-        <translation>Коды неисправностей</translation>
-    </message>
-    <message>
         <source>Код</source>
         <translation>Код</translation>
     </message>
@@ -1518,6 +1579,10 @@
     <message>
         <source>Отмена</source>
         <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Коды ошибок</source>
+        <translation>Коды ошибок</translation>
     </message>
 </context>
 <context>

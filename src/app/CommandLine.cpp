@@ -33,9 +33,11 @@ const QStringList kQtFlags = {
     QStringLiteral("dograb"),  QStringLiteral("sync"),
 };
 
-const QStringList kOurOptionsWithValue = {
-    QStringLiteral("--screenshot"), QStringLiteral("--page"),       QStringLiteral("--size"),
-    QStringLiteral("--delay"),      QStringLiteral("--export-csv"), QStringLiteral("--period"),
+const QStringList kScreenshotOptions = {
+    QStringLiteral("--screenshot"),
+    QStringLiteral("--page"),
+    QStringLiteral("--size"),
+    QStringLiteral("--delay"),
 };
 
 // The name of a Qt option without its dashes and value; empty for anything else.
@@ -75,12 +77,12 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         return line;
     }
 
-    const auto fail = [&line](const QString& error) {
-        line.m_error = error;
-        return line;
-    };
-    bool trace = false;
-    QStringList given; // our options that were given
+    // A front-end may start the window with arguments of its own: what is not an option of this
+    // program is set aside with a word on stderr. The export, a command of its own, and the
+    // screenshot's values are checked strictly.
+    const bool exporting = arguments.contains(QStringLiteral("--export-csv"));
+    const bool screenshot = arguments.contains(QStringLiteral("--screenshot"));
+    QStringList ignored; // why each set-aside argument was not taken
     std::optional<QString> period;
     // `test` is the first argument the program itself sees: Qt's own options, --data-dir and
     // --lang are taken out before the window reads the arguments, so they may stand before it.
@@ -96,54 +98,67 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             line.m_dataDir = true;
             continue;
         }
+        const bool hasValue = i + 1 < arguments.size();
         if (argument == QLatin1String("--lang")) {
-            if (i + 1 >= arguments.size())
-                return fail(QStringLiteral("--lang needs a value"));
+            if (!hasValue) {
+                ignored << QStringLiteral("--lang needs a value");
+                continue;
+            }
             const QString value = arguments.at(++i);
             line.m_language = UiLanguage::fromOption(value);
             if (!line.m_language)
-                return fail(QStringLiteral("--lang takes ru or en, not \"%1\"").arg(value));
+                ignored << QStringLiteral("--lang takes ru or en, not \"%1\"").arg(value);
             continue;
         }
         const bool wasFirst = std::exchange(first, false);
         if (wasFirst && argument == QLatin1String("test")) {
-            trace = true;
+            line.m_trace = true;
             continue;
         }
-        if (kOurOptionsWithValue.contains(argument)) {
-            if (i + 1 >= arguments.size())
-                return fail(QStringLiteral("%1 needs a value").arg(argument));
+        if (kScreenshotOptions.contains(argument)) {
+            // Its values are Screenshot's to check.
+            if (hasValue)
+                ++i;
+            if (!screenshot && argument != QLatin1String("--screenshot"))
+                ignored << QStringLiteral("%1 goes with --screenshot").arg(argument);
+        } else if (argument == QLatin1String("--export-csv") ||
+                   argument == QLatin1String("--period")) {
+            if (!hasValue) {
+                ignored << QStringLiteral("%1 needs a value").arg(argument);
+                continue;
+            }
             const QString value = arguments.at(++i);
             if (argument == QLatin1String("--export-csv"))
                 line.m_exportFile = value;
-            else if (argument == QLatin1String("--period"))
+            else
                 period = value;
+            if (!exporting)
+                ignored << QStringLiteral("%1 goes with --export-csv").arg(argument);
         } else if (argument == QLatin1String("--force")) {
             line.m_force = true;
-
+            if (!exporting)
+                ignored << QStringLiteral("%1 goes with --export-csv").arg(argument);
         } else if (argument == QLatin1String("test")) {
-            return fail(QStringLiteral("test counts only as the first argument"));
+            ignored << QStringLiteral("test counts only as the first argument");
         } else if (argument.startsWith(u'-')) {
-            return fail(QStringLiteral("unknown option %1").arg(argument));
+            ignored << QStringLiteral("unknown option %1").arg(argument);
         } else {
-            return fail(QStringLiteral("unexpected argument %1").arg(argument));
+            ignored << QStringLiteral("unexpected argument %1").arg(argument);
         }
-        given << argument;
     }
 
-    const bool screenshot = given.contains(QStringLiteral("--screenshot"));
-    for (const char* option : {"--page", "--size", "--delay"}) {
-        if (!screenshot && given.contains(QLatin1String(option)))
-            return fail(QStringLiteral("%1 goes with --screenshot").arg(QLatin1String(option)));
-    }
-    if (!given.contains(QStringLiteral("--export-csv"))) {
-        for (const char* option : {"--period", "--force"}) {
-            if (given.contains(QLatin1String(option)))
-                return fail(QStringLiteral("%1 goes with --export-csv").arg(QLatin1String(option)));
-        }
+    const auto fail = [&line](const QString& error) {
+        line.m_error = error;
+        return line;
+    };
+    if (!exporting) {
+        if (!ignored.isEmpty())
+            line.m_warning = QStringLiteral("ignored: ") + ignored.join(QStringLiteral("; "));
         return line;
     }
-    if (trace || screenshot)
+    if (!ignored.isEmpty())
+        return fail(ignored.first());
+    if (line.m_trace || screenshot)
         return fail(QStringLiteral("--export-csv runs without the window: it takes neither "
                                    "test nor --screenshot"));
     if (line.m_exportFile.isEmpty())
@@ -167,7 +182,9 @@ QString CommandLine::helpText()
         "       tachora [--data-dir] --export-csv FILE [--period all|day|week|month] [--force]\n"
         "       tachora --help | --version\n"
         "\n"
-        "Without options the window opens; its files are in the working directory.\n"
+        "Without options the window opens; its files are in the working directory. Arguments\n"
+        "that are not options of tachora are ignored with a word on stderr (a front-end may\n"
+        "start it with its own); only --export-csv and --screenshot check their options.\n"
         "\n"
         "  test                 (first argument) write a trace file ddmmyy_hhmmss.tst\n"
         "  --data-dir           work in ~/.local/share/tachora ($XDG_DATA_HOME/tachora), made\n"
@@ -189,7 +206,8 @@ QString CommandLine::helpText()
         "  --version            print the version and end\n"
         "  -h, --help           print this help and end\n"
         "\n"
-        "Exit status: 0 done, 1 the export failed, 2 a wrong option.\n");
+        "Exit status: 0 done, 1 the export failed, 2 a wrong option of the export or the\n"
+        "screenshot.\n");
 }
 
 QString CommandLine::versionText()

@@ -16,7 +16,8 @@
 //   tachora --help | --version
 // `test` counts only as the first argument (--data-dir and --lang may stand before it). --help wins
 // over everything, then --version. Qt's own options for the window (-platform NAME, -style NAME,
-// ...) pass untouched. The values of the screenshot options are checked by Screenshot.
+// ...) pass untouched. Any other argument is set aside with a warning when the window is to run,
+// and refused with --export-csv. The values of the screenshot options are checked by Screenshot.
 class CommandLine
 {
 public:
@@ -33,6 +34,10 @@ public:
 
     // Empty when the arguments are good; else what is wrong, for the user (exit status 2).
     QString error() const { return m_error; }
+    // One line on what was set aside, for stderr; empty when every argument was taken.
+    QString warning() const { return m_warning; }
+    // `test` was the first argument: the trace is written.
+    bool trace() const { return m_trace; }
     Action action() const { return m_action; }
     QString exportFile() const { return m_exportFile; }
     TripLogFilter::Period period() const { return m_period; }
@@ -49,6 +54,8 @@ public:
 private:
     Action m_action = Action::Window;
     QString m_error;
+    QString m_warning;
+    bool m_trace = false;
     QString m_exportFile;
     TripLogFilter::Period m_period = TripLogFilter::Period::All;
     bool m_force = false;

@@ -193,7 +193,11 @@ void TachoraApp::formClose()
 
 void TachoraApp::Button1Click()
 {
-    reportFailure(SettingsFile(m_paths.workingDir).saveSettings(*m_settings));
+    const auto saved = SettingsFile(m_paths.workingDir).saveSettings(*m_settings);
+    reportFailure(saved);
+    if (saved && m_errors->isRaised(kSettingsFileCondition))
+        m_errors->clear(kSettingsFileCondition,
+                        tr("The settings are saved to %1.").arg(SettingsFile::kSettingsFileName));
 }
 
 void TachoraApp::changePort(const QString& portText, const QString& baudText)
@@ -248,13 +252,16 @@ void TachoraApp::readSettings()
 {
     const SettingsFile::LoadResult result =
         SettingsFile(m_paths.workingDir).loadSettings(*m_settings);
-    for (const QString& problem : result.problems)
-        m_errors->report(problem);
+    // What the file got wrong (a garbled or missing rate...) stands in the window until the
+    // settings are saved, which writes every line right.
+    if (!result.problems.isEmpty())
+        m_errors->raise(kSettingsFileCondition, result.problems.join(u'\n'));
     if (const Result<void> loaded = m_extraSettingsFile->load(*m_extraSettings); !loaded)
         m_errors->report(loaded.error());
     // Read by the link each time polling begins.
     m_connection->setMultiPidOnCan(m_extraSettings->multiPidOnCan());
     m_statistics->setFuelPrice(m_extraSettings->fuelPrice());
+    m_hostExport->setLinkQualityChannels(m_extraSettings->hostLinkQuality());
 }
 
 void TachoraApp::saveExtraSettings()

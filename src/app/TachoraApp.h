@@ -45,6 +45,8 @@ class TachoraApp : public QObject
     Q_OBJECT
 
 public:
+    // The lasting condition of what the settings file got wrong; cleared by a save.
+    static constexpr const char* kSettingsFileCondition = "settings-file";
     struct Paths
     {
         QString workingDir; // settings, trip log and trace files

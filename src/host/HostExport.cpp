@@ -152,8 +152,10 @@ void HostExport::TimerSendHostTimer()
         // and the channel goes out again as soon as its text changes.
         m_hostLastSent[i] = m_display.text(channel.source);
     }
-    // The extra channels after the designed ones, once the link has figures; their short
-    // number texts always fit.
+    // The extra channels after the designed ones, when asked for and once the link has
+    // figures; their short number texts always fit.
+    if (!m_linkQualityChannels)
+        return;
     const auto& extra = extraChannels();
     for (size_t i = 0; i < extra.size(); ++i) {
         const QString text = m_display.text(extra[i].source);

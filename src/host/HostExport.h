@@ -39,7 +39,8 @@ public:
     // In the order of the export pass.
     static const std::array<Channel, kChannelCount>& channels();
     // After the designed channels, on numbers the designed table does not use: the link
-    // quality. A host that ignores unknown channels is unaffected.
+    // quality. Sent only when the user's preferences ask for them (setLinkQualityChannels):
+    // a host written for the designed channels gets nothing else.
     static constexpr int kExtraChannelCount = 5;
     static const std::array<Channel, kExtraChannelCount>& extraChannels();
 
@@ -58,6 +59,10 @@ public:
     // the full "hh:mm:ss" display text).
     const std::array<QString, kChannelCount>& hostLastSent() const { return m_hostLastSent; }
     QString hostLastSent(quint32 channelId) const;
+
+    // Whether the passes send the extra channels too; off at first.
+    void setLinkQualityChannels(bool on) { m_linkQualityChannels = on; }
+    bool linkQualityChannels() const { return m_linkQualityChannels; }
 
     // Polling began or imitation was ticked. Starting the running timer does not restart its
     // period; nothing stops it.
@@ -93,5 +98,6 @@ private:
     // Per channel: a too-long text was reported and no value has been sent since.
     std::array<bool, kChannelCount> m_tooLongReported{};
     std::array<QString, kExtraChannelCount> m_extraLastSent;
+    bool m_linkQualityChannels = false;
     QTimer m_timerSendHost;
 };

@@ -28,6 +28,11 @@ public:
     bool multiPidOnCan() const { return m_multiPidOnCan; }
     void setMultiPidOnCan(bool on) { m_multiPidOnCan = on; }
 
+    // The host export's link-quality channels (200 and up) besides the designed ones; off, a
+    // host gets only the designed channels.
+    bool hostLinkQuality() const { return m_hostLinkQuality; }
+    void setHostLinkQuality(bool on) { m_hostLinkQuality = on; }
+
     // The price of a litre of fuel in the user's currency; none: no costs are shown. The text
     // is the price as the user wrote it, kept for showing it back.
     static constexpr double kMaxFuelPrice = 1e6;
@@ -46,6 +51,7 @@ public:
 private:
     double m_mafFuelFactor = kDefaultMafFuelFactor;
     bool m_multiPidOnCan = false;
+    bool m_hostLinkQuality = false;
     std::optional<double> m_fuelPrice;
     QString m_fuelPriceText;
     WarningLimits m_warnings;

@@ -17,6 +17,8 @@ const QLatin1String kLinkGroup{"Link"};
 const QLatin1String kMafFuelFactor{"MafFuelFactor"};
 const QLatin1String kMultiPidOnCan{"MultiPidOnCan"};
 const QLatin1String kPrice{"Price"};
+const QLatin1String kHostGroup{"Host"};
+const QLatin1String kLinkQuality{"LinkQuality"};
 const QLatin1String kWarningsGroup{"Warnings"};
 const QLatin1String kSound{"Sound"};
 const QLatin1String kOff{"off"};
@@ -118,6 +120,14 @@ QString apply(const QString& group, const QString& key, const QString& value,
         settings.setMultiPidOnCan(*on);
         return {};
     }
+    if (group == kHostGroup && key == kLinkQuality) {
+        const std::optional<bool> on = readSwitch(value);
+        if (!on)
+            return ExtraSettingsFile::tr("%1 '%2' is neither true nor false")
+                .arg(printable(key), printable(value));
+        settings.setHostLinkQuality(*on);
+        return {};
+    }
     if (group == kWarningsGroup) {
         if (key == kSound) {
             const std::optional<bool> on = readSwitch(value);
@@ -208,7 +218,7 @@ Result<void> ExtraSettingsFile::load(ExtraSettings& settings)
     if (problems.size() > kNamedLines) {
         const qsizetype more = problems.size() - kNamedLines;
         problems.resize(kNamedLines);
-        problems << tr("%1 more bad line(s)").arg(more);
+        problems << tr("%n more bad line(s)", nullptr, int(more));
     }
     return Failure(tr("Extra preferences %1: %2. The defaults stand for what is wrong; the file is "
                       "left as it is and set aside under a new name before the preferences are "
@@ -225,12 +235,14 @@ QByteArray ExtraSettingsFile::contents(const ExtraSettings& settings)
     };
     QStringList lines{group.arg(kFuelGroup),
                       line.arg(kMafFuelFactor, factorText(settings.mafFuelFactor()))};
-    // The price and the warnings are written only when they are set, so the file of a user
-    // who never set them stays as it was.
+    // The price, the host's extra channels and the warnings are written only when they are set, so
+    // the file of a user who never set them stays as it was.
     if (settings.fuelPrice())
         lines << line.arg(kPrice, settings.fuelPriceText());
     lines << QString() << group.arg(kLinkGroup)
           << line.arg(kMultiPidOnCan, switchText(settings.multiPidOnCan()));
+    if (settings.hostLinkQuality())
+        lines << QString() << group.arg(kHostGroup) << line.arg(kLinkQuality, switchText(true));
     const WarningLimits& warnings = settings.warnings();
     if (warnings != WarningLimits()) {
         lines << QString() << group.arg(kWarningsGroup);

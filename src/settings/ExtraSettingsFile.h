@@ -14,6 +14,7 @@ class ExtraSettings;
 //   [Fuel] MafFuelFactor=1.000   (0.50 to 1.50)
 //          Price=52.30           (a litre of fuel in the user's currency; none: no costs)
 //   [Link] MultiPidOnCan=false   (true or false)
+//   [Host] LinkQuality=true      (the link's figures on channels 200-204 too; off without it)
 //   [Warnings] CoolantAbove=105.0 BatteryBelow=12.8 BatteryAbove=15.0 RangeBelow=50.0
 //              SpeedAbove=off    (each a number in its range, or off)
 //              Sound=true        (true or false)

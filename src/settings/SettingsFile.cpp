@@ -460,11 +460,11 @@ QStringList SettingsFile::loadInitCommands(SettingsState& state) const
     }
     if (longLines > 0) {
         problems << problem(firstLongLine,
-                            QCoreApplication::translate(
-                                "SettingsFile", "longer than %1 characters; %2 line(s) cut to that "
-                                                "length")
-                                .arg(kMaxInitCommandBytes)
-                                .arg(longLines));
+                            QCoreApplication::translate("SettingsFile",
+                                                        "longer than %1 characters; %n line(s) "
+                                                        "cut to that length",
+                                                        nullptr, longLines)
+                                .arg(kMaxInitCommandBytes));
     }
     state.appendToListBox1(lines);
     return problems;

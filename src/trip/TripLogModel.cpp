@@ -227,10 +227,21 @@ void TripLogModel::fetchMore(const QModelIndex& parent)
 {
     if (parent.isValid() || m_complete)
         return;
-    const QList<TripLogEntry> page =
-        m_rows.isEmpty() ? m_log.records(m_filter, 0, kFetchSize)
-                         : m_log.recordsAfter(m_filter, m_rows.last().id, kFetchSize);
-    m_complete = page.size() < kFetchSize;
+    appendRows(kFetchSize);
+}
+
+void TripLogModel::fetchAll()
+{
+    if (!m_complete)
+        appendRows(-1);
+}
+
+void TripLogModel::appendRows(qsizetype limit)
+{
+    const QList<TripLogEntry> page = m_rows.isEmpty()
+                                         ? m_log.records(m_filter, 0, limit)
+                                         : m_log.recordsAfter(m_filter, m_rows.last().id, limit);
+    m_complete = limit < 0 || page.size() < limit;
     if (page.isEmpty())
         return;
     beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + page.size() - 1));

@@ -71,6 +71,8 @@ public:
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+    // Reads every row not read yet, in one query (to go to the oldest trip).
+    void fetchAll();
 
 Q_SIGNALS:
     void localeChanged();
@@ -81,6 +83,8 @@ public Q_SLOTS:
 
 private:
     bool isCell(const QModelIndex& index) const;
+    // Reads at most limit more rows (all: -1) after those read so far.
+    void appendRows(qsizetype limit);
     qsizetype rowOf(qint64 id) const;
     // Whether a record at this row of the filtered log joins the rows read so far: no record
     // that is not read yet comes before it.

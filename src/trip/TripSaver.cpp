@@ -50,10 +50,10 @@ double TripSaver::open()
     m_logProblem = opened.takesTrips.error();
     const int unreadable = m_pending.load();
     if (unreadable > 0) {
-        m_errors.report(tr("%1: %2 kept trip(s) could not be read (cut short by a crash or "
-                           "damaged) and are lost.")
-                            .arg(QFileInfo(m_pending.filePath()).fileName())
-                            .arg(unreadable));
+        m_errors.report(tr("%1: %n kept trip(s) could not be read (cut short by a crash or "
+                           "damaged) and are lost.",
+                           nullptr, unreadable)
+                            .arg(QFileInfo(m_pending.filePath()).fileName()));
     }
     for (qsizetype i = 0; i < m_pending.unreadableFiles().size(); ++i) {
         m_errors.report(tr("Kept trips in %1 cannot be read (%2). The file is left as it is; "
@@ -64,9 +64,9 @@ double TripSaver::open()
                                  QDir::toNativeSeparators(m_pending.filePath())));
     }
     if (m_pending.loadedFromFallback() > 0) {
-        m_errors.report(tr("%1 trip(s) that could not be kept beside the trip log were taken "
-                           "from %2.")
-                            .arg(m_pending.loadedFromFallback())
+        m_errors.report(tr("%n trip(s) that could not be kept beside the trip log were taken "
+                           "from %1.",
+                           nullptr, int(m_pending.loadedFromFallback()))
                             .arg(QDir::toNativeSeparators(m_pending.fallbackPath())));
     }
     if (!m_fallbackDir.isEmpty())
@@ -197,17 +197,17 @@ void TripSaver::tellAtClose()
     const qsizetype inFiles = m_pending.size() - m_pending.inMemoryOnly();
     if (inFiles > 0) {
         m_errors.report(
-            tr("%1 ended trip(s) could not be written into the trip log %2 (%3). "
-               "They are kept in %4 and written at the next start here.")
-                .arg(inFiles)
+            tr("%n ended trip(s) could not be written into the trip log %1 (%2). "
+               "They are kept in %3 and written at the next start here.",
+               nullptr, int(inFiles))
                 .arg(log, problem,
                      QDir::toNativeSeparators(m_pending.inFallback() ? m_pending.fallbackPath()
                                                                      : m_pending.filePath())));
     }
     if (m_pending.inMemoryOnly() > 0) {
-        m_errors.report(tr("%1 ended trip(s) could not be written into the trip log %2 (%3) "
-                           "nor kept in a file (%4): they are lost.")
-                            .arg(m_pending.inMemoryOnly())
+        m_errors.report(tr("%n ended trip(s) could not be written into the trip log %1 (%2) "
+                           "nor kept in a file (%3): they are lost.",
+                           nullptr, int(m_pending.inMemoryOnly()))
                             .arg(log, problem, m_pending.fileProblem()));
     }
 }
@@ -261,10 +261,10 @@ void TripSaver::showState()
         m_retry.stop();
         if (m_errors.isRaised(conditionKey())) {
             m_errors.clear(conditionKey(), m_written > 0
-                                               ? tr("Trip log %1 takes trips again: the %2 kept "
-                                                    "trip(s) are written now.")
+                                               ? tr("Trip log %1 takes trips again: the %n kept "
+                                                    "trip(s) are written now.",
+                                                    nullptr, int(m_written))
                                                      .arg(log)
-                                                     .arg(m_written)
                                                : tr("Trip log %1 takes trips again.").arg(log));
         }
         m_written = 0;
@@ -278,18 +278,18 @@ void TripSaver::showState()
     if (m_pending.isEmpty()) {
         text += tr(" Ended trips are kept until it takes them.");
     } else if (m_pending.inMemoryOnly() == 0) {
-        text += tr(" %1 ended trip(s) are kept in %2 and written as soon as it takes them.")
-                    .arg(m_pending.size())
+        text += tr(" %n ended trip(s) are kept in %1 and written as soon as it takes them.",
+                   nullptr, int(m_pending.size()))
                     .arg(file);
     } else {
-        text += tr(" %1 ended trip(s) are kept, %2 of them in memory only (%3: %4), and written "
-                   "as soon as it takes them.")
-                    .arg(m_pending.size())
+        text += tr(" %n ended trip(s) are kept, %1 of them in memory only (%2: %3), and written "
+                   "as soon as it takes them.",
+                   nullptr, int(m_pending.size()))
                     .arg(m_pending.inMemoryOnly())
                     .arg(file, m_pending.fileProblem());
     }
     if (!m_pending.fillUps().isEmpty())
-        text += tr(" %1 fill-up(s) are kept as well.").arg(m_pending.fillUps().size());
+        text += tr(" %n fill-up(s) are kept as well.", nullptr, int(m_pending.fillUps().size()));
     m_errors.raise(conditionKey(), text);
     if (!m_retry.isActive())
         m_retry.start();

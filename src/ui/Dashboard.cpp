@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace Dashboard {
 
 QColor cardColor()
@@ -66,7 +68,7 @@ void RoundedShape::paintEvent(QPaintEvent*)
 
 ValueLabel::ValueLabel(int rightEdge, int top, const QFont& font, const QColor& background,
                        QWidget* parent)
-    : QLabel(parent)
+    : QLabel(parent), m_designPixelSize(std::max(1, font.pixelSize()))
 {
     setFont(font);
     setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -90,8 +92,44 @@ void ValueLabel::setValueText(const QString& text)
 void ValueLabel::refit()
 {
     const int right = x() + width();
-    const int w = fontMetrics().horizontalAdvance(text()) + 2;
+    int w = fontMetrics().horizontalAdvance(text()) + 2;
+    if (m_fieldDesignWidth > 0)
+        w = std::min(w, fieldWidth());
     setGeometry(right - w, y(), w, fontMetrics().height());
+}
+
+void ValueLabel::setFieldWidth(int designWidth)
+{
+    m_fieldDesignWidth = designWidth;
+    refit();
+}
+
+void ValueLabel::setField(const QString& widestText)
+{
+    setFieldWidth(fontMetrics().horizontalAdvance(widestText) + 2);
+}
+
+int ValueLabel::fieldWidth() const
+{
+    return m_fieldDesignWidth * std::max(1, font().pixelSize()) / m_designPixelSize;
+}
+
+void ValueLabel::paintEvent(QPaintEvent* event)
+{
+    const int advance = fontMetrics().horizontalAdvance(text());
+    if (m_fieldDesignWidth == 0 || advance + 2 <= width()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // Too long for the field: the same text in a font small enough, on the same baseline.
+    QFont smaller = font();
+    smaller.setPixelSize(std::max(1, font().pixelSize() * (width() - 2) / advance));
+    QPainter p(this);
+    p.setFont(smaller);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(QPoint(width() - 1 - QFontMetrics(smaller).horizontalAdvance(text()),
+                      fontMetrics().ascent()),
+               text());
 }
 
 QWidget* card(QWidget* parent, const QRect& geometry, const char* name)

@@ -39,6 +39,20 @@ public:
     void setValueText(const QString& text);
     // Re-fits the width to the text at the current font, keeping the right edge.
     void refit();
+    // The room the value has at the designed size (it scales with the font): a longer text is
+    // drawn smaller, never over its neighbours. Set while the font is the designed one.
+    void setFieldWidth(int designWidth);
+    // The room of the widest usual text.
+    void setField(const QString& widestText);
+    // The room now; 0: unbounded.
+    int fieldWidth() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_designPixelSize;
+    int m_fieldDesignWidth = 0;
 };
 
 QWidget* card(QWidget* parent, const QRect& geometry, const char* name);

@@ -19,6 +19,12 @@ QSize FlatButton::sizeHint() const
     return {fm.horizontalAdvance(text()) + 16, fm.height() + 8};
 }
 
+void FlatButton::setFramed(bool framed)
+{
+    m_framed = framed;
+    update();
+}
+
 bool FlatButton::event(QEvent* event)
 {
     switch (event->type()) {
@@ -37,11 +43,14 @@ void FlatButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool hovered = underMouse() || testAttribute(Qt::WA_UnderMouse);
-    if (isDown() || hovered) {
-        const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (isDown() || hovered || m_framed) {
+        const qreal pen = m_framed ? qMax(1.0, height() / 20.0) : 1.0;
+        const QRectF frame = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
         const qreal radius = qMin(width(), height()) / 10.0;
-        p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1));
-        p.setBrush(isDown() ? QColor(255, 255, 255, 40) : QColor(255, 255, 255, 12));
+        p.setPen(QPen(m_framed ? QColor(0xC0, 0xC0, 0xC0) : QColor(0x90, 0x90, 0x90), pen));
+        p.setBrush(isDown()              ? QColor(255, 255, 255, 40)
+                   : hovered || m_framed ? QColor(255, 255, 255, 24)
+                                         : QColor(255, 255, 255, 12));
         p.drawRoundedRect(frame, radius, radius);
     }
     p.setPen(isEnabled() ? Qt::white : QColor(0x80, 0x80, 0x80));

@@ -13,8 +13,13 @@ public:
     FlatButton(const QString& text, const QFont& font, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    // Framed: the frame stands always, not only under the pointer (a touch screen has none).
+    void setFramed(bool framed);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+
+private:
+    bool m_framed = false;
 };

@@ -10,6 +10,7 @@
 #include "ui/Dashboard.h"
 #include "ui/DisplayBinder.h"
 #include "ui/LayoutScaler.h"
+#include "ui/ProgramTitle.h"
 #include "ui/SvgPicture.h"
 #include "ui/WarningBanner.h"
 #include "ui/pages/FuelPage.h"
@@ -63,7 +64,7 @@ MainWindow::MainWindow(TachoraApp& app, QWidget* parent) : QWidget(parent), m_ap
 {
     initAssets();
     setObjectName(QStringLiteral("FormMain"));
-    setWindowTitle(QStringLiteral("Kestorin"));
+    setWindowTitle(programTitle());
     setWindowIcon(QIcon(QStringLiteral(":/assets/app_icon.svg")));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
@@ -105,8 +106,6 @@ MainWindow::MainWindow(TachoraApp& app, QWidget* parent) : QWidget(parent), m_ap
     m_conditionLine->setObjectName(QStringLiteral("ConditionLine"));
     m_conditionLine->setWordWrap(true);
     m_conditionLine->setMargin(4);
-    m_conditionLine->setStyleSheet(
-        QStringLiteral("QLabel { background: #b00000; color: white; font: bold 13px; }"));
     connect(&m_app.errors(), &ErrorReporter::conditionsChanged, this, [this] { showConditions(); });
     connect(&m_app.errors(), &ErrorReporter::noticeGiven, this,
             [this](const QString& notice) { showConditions(notice); });
@@ -195,7 +194,12 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 void MainWindow::showConditions(const QString& notice)
 {
     const QStringList conditions = m_app.errors().conditions();
-    if (conditions.isEmpty() && !notice.isEmpty()) {
+    // A fault stands in red; a notice of something done is no alarm: on green, for a while.
+    const bool isNotice = conditions.isEmpty() && !notice.isEmpty();
+    m_conditionLine->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: white; font: bold 13px; }")
+            .arg(QLatin1String(isNotice ? kNoticeColour : kConditionColour)));
+    if (isNotice) {
         m_conditionLine->setText(notice);
         // The notice goes when its time is up, unless something else stands there by then.
         QTimer::singleShot(kNoticeMs, m_conditionLine, [this, notice] {
@@ -236,8 +240,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::showError(const QString& message)
 {
     // Non-modal: the event loop, and with it the link, keeps running while the box is up.
-    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Tachora"), message,
-                                QMessageBox::Ok, this);
+    auto* box =
+        new QMessageBox(QMessageBox::Critical, programTitle(), message, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     connect(box, &QMessageBox::finished, this,

@@ -23,6 +23,9 @@ public:
     static constexpr int kPanelHeight = 400;
     // How long a notice (a lasting condition that ended) stays on the condition line.
     static constexpr int kNoticeMs = 8000;
+    // The line's background: a lasting fault, or a notice of something done.
+    static constexpr const char* kConditionColour = "#b00000";
+    static constexpr const char* kNoticeColour = "#1b6e2a";
 
     explicit MainWindow(TachoraApp& app, QWidget* parent = nullptr);
     ~MainWindow() override;

@@ -2,6 +2,7 @@
 
 #include "trip/TripLogModel.h"
 #include "ui/Dashboard.h"
+#include "ui/ProgramTitle.h"
 #include "ui/ScalingStyle.h"
 
 #include <QAction>
@@ -126,7 +127,7 @@ bool TripGrid::deleteCurrentRecord()
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return false;
-    const auto answer = QMessageBox::question(this, QStringLiteral("Tachora"), tr("Delete record?"),
+    const auto answer = QMessageBox::question(this, programTitle(), tr("Delete record?"),
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return false;
@@ -143,6 +144,9 @@ void TripGrid::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // The last row is the oldest trip, not the last one read so far.
+    if (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier))
+        m_model.fetchAll();
     QTableView::keyPressEvent(event);
 }
 

@@ -15,7 +15,8 @@ TroubleCodesWindow::TroubleCodesWindow(TroubleCodeReader& reader, QWidget* paren
     : QDialog(parent), m_reader(reader)
 {
     setObjectName(QStringLiteral("TroubleCodesWindow"));
-    setWindowTitle(tr("Коды неисправностей"));
+    // Titled as the button that opens it.
+    setWindowTitle(tr("Коды ошибок"));
     setModal(false);
     resize(760, 320);
 

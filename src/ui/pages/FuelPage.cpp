@@ -15,8 +15,10 @@ using namespace Dashboard;
 namespace {
 
 // The calibration's row in the free strip under the range card.
-constexpr int kCalibrationTop = 330;
-constexpr int kStatusTop = 364;
+// Sized to be read at a glance and hit with a finger on a small car screen.
+constexpr int kCalibrationTop = 328;
+constexpr int kCalibrationHeight = 36;
+constexpr int kStatusTop = 370;
 
 } // namespace
 
@@ -73,36 +75,42 @@ FuelPage::FuelPage(DisplayState& display, TripAccounting& tank, FillUpCalibratio
 
     // The range forecast.
     card(this, {129, 235, 555, 86}, "Shape39");
-    binder.bindText(
-        label(this, 212, 254, QString(), verdana(32), Qt::white, cardColor(), "Label42"),
-        DisplayId::Label42, DisplayBinder::Anchor::Right);
-    binder.bindText(valueLabel(this, 514, 255, 32, false, "DistPred", cardColor()),
-                    DisplayId::DistPred);
+    // The caption ends before the room of a four-digit range; a longer one is drawn smaller.
+    ValueLabel* range = valueLabel(this, 514, 255, 32, false, "DistPred", cardColor());
+    range->setField(QStringLiteral("8888"));
+    binder.bindText(range, DisplayId::DistPred);
+    QLabel* rangeCaption =
+        label(this, 212, 254, QString(), verdana(32), Qt::white, cardColor(), "Label42");
+    binder.bindText(rangeCaption, DisplayId::Label42, DisplayBinder::Anchor::Right);
+    rangeCaption->move(514 - range->fieldWidth() - 16 - rangeCaption->width(), rangeCaption->y());
     binder.bindText(
         label(this, 526, 255, QString(), verdana(32), Qt::white, cardColor(), "Label43"),
         DisplayId::Label43);
 
     // The fill-up calibration: hidden until the tank is filled full.
-    QLabel* pumpCaption = label(this, 129, kCalibrationTop + 4, tr("Колонка, л"), verdana(14),
+    QLabel* pumpCaption = label(this, 99, kCalibrationTop + 7, tr("Колонка, л"), verdana(17),
                                 Qt::white, Qt::black, "LabelPumpLitres");
     auto* pump = new QLineEdit(this);
     pump->setObjectName(QStringLiteral("EditPumpLitres"));
-    pump->setFont(verdana(16));
+    pump->setFont(verdana(20));
     pump->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // An editor the user types into: on the cards' colour, where the tank's is black.
-    QPalette pumpPalette = pal;
-    pumpPalette.setColor(QPalette::Base, cardColor());
-    pump->setPalette(pumpPalette);
-    pump->setGeometry(240, kCalibrationTop, 80, 28);
-    auto* store = new FlatButton(tr("Записать"), verdana(14, true), this);
+    // An editor the user types into: on the cards' colour, where the tank's is black, and
+    // framed, so that it stands out from the black page.
+    pump->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: white; border: 2px "
+                                       "solid #c0c0c0; border-radius: 4px; padding: 0 4px; }")
+                            .arg(cardColor().name()));
+    pump->setGeometry(222, kCalibrationTop, 96, kCalibrationHeight);
+    auto* store = new FlatButton(tr("Записать"), verdana(17, true), this);
+    store->setFramed(true);
     store->setObjectName(QStringLiteral("ButtonPumpLitres"));
-    store->setGeometry(326, kCalibrationTop, 110, 28);
-    auto* apply = new FlatButton(QString(), verdana(12, true), this);
+    store->setGeometry(326, kCalibrationTop, 120, kCalibrationHeight);
+    auto* apply = new FlatButton(QString(), verdana(14, true), this);
+    apply->setFramed(true);
     apply->setObjectName(QStringLiteral("ButtonApplyCalibration"));
-    apply->setGeometry(440, kCalibrationTop, 340, 28);
-    QLabel* status = label(this, 129, kStatusTop, QString(), verdana(12), Qt::white, Qt::black,
+    apply->setGeometry(454, kCalibrationTop, 340, kCalibrationHeight);
+    QLabel* status = label(this, 99, kStatusTop, QString(), verdana(15), Qt::white, Qt::black,
                            "LabelCalibration");
-    status->setGeometry(129, kStatusTop, 640, 20);
+    status->setGeometry(99, kStatusTop, 690, 22);
 
     const auto enter = [pump, &calibration] { calibration.enterPumpLitres(pump->text()); };
     connect(store, &FlatButton::clicked, this, enter);

@@ -30,6 +30,14 @@ void bindValue(ValueLabel* l, DisplayBinder& binder, DisplayId id)
     binder.bindText(l, id);
 }
 
+// A value in its box, which starts at boxLeft: a longer value (an imitated one) is drawn
+// smaller there instead of running out of it.
+ValueLabel* inBox(ValueLabel* l, int boxLeft)
+{
+    l->setFieldWidth(l->x() + l->width() - boxLeft);
+    return l;
+}
+
 } // namespace
 
 MainPage::MainPage(DisplayBinder& binder, QWidget* parent) : QWidget(parent)
@@ -45,14 +53,16 @@ MainPage::MainPage(DisplayBinder& binder, QWidget* parent) : QWidget(parent)
     valueBox(this, {16, 9, 163, 90}, "Shape10");
     valueBox(this, {17, 140, 163, 90}, "Shape17");
     valueBox(this, {16, 272, 163, 90}, "Shape15");
-    bindValue(valueLabel(this, 173, 21, 53, true, "LabelDistance"), binder,
+    bindValue(inBox(valueLabel(this, 173, 21, 53, true, "LabelDistance"), 16), binder,
               DisplayId::LabelDistance);
     binder.bindText(caption(this, 64, 101, QString(), "Label13"), DisplayId::Label13,
                     DisplayBinder::Anchor::Centre);
-    bindValue(valueLabel(this, 175, 156, 53, true, "LabelTopl"), binder, DisplayId::LabelTopl);
+    bindValue(inBox(valueLabel(this, 175, 156, 53, true, "LabelTopl"), 17), binder,
+              DisplayId::LabelTopl);
     binder.bindText(caption(this, 41, 231, QString(), "Label15"), DisplayId::Label15,
                     DisplayBinder::Anchor::Centre);
-    bindValue(valueLabel(this, 171, 284, 53, true, "LabelRashod"), binder, DisplayId::LabelRashod);
+    bindValue(inBox(valueLabel(this, 171, 284, 53, true, "LabelRashod"), 16), binder,
+              DisplayId::LabelRashod);
     binder.bindText(caption(this, 30, 363, QString(), "Label16"), DisplayId::Label16,
                     DisplayBinder::Anchor::Centre);
 
@@ -63,7 +73,8 @@ MainPage::MainPage(DisplayBinder& binder, QWidget* parent) : QWidget(parent)
     rpm->setObjectName(QStringLiteral("GaugeRPM"));
     rpm->setGeometry(203, 20, 215, 215);
     binder.bindDial(rpm, DisplayId::GaugeRPM);
-    bindValue(valueLabel(this, 368, 267, 79, true, "LabelSpeed"), binder, DisplayId::LabelSpeed);
+    bindValue(inBox(valueLabel(this, 368, 267, 79, true, "LabelSpeed"), 206), binder,
+              DisplayId::LabelSpeed);
     binder.bindText(unitLabel(this, 375, 331, QString(), "Label21", true), DisplayId::Label21);
     binder.bindText(caption(this, 254, 363, QString(), "Label17"), DisplayId::Label17,
                     DisplayBinder::Anchor::Centre);
@@ -87,7 +98,8 @@ MainPage::MainPage(DisplayBinder& binder, QWidget* parent) : QWidget(parent)
                  {DisplayId::Label5, 149},
                  {DisplayId::Label4, 196},
                  {DisplayId::Label2, 240}});
-    bindValue(valueLabel(this, 529, 298, 35, true, "LabelFuel"), binder, DisplayId::LabelFuel);
+    bindValue(inBox(valueLabel(this, 529, 298, 35, true, "LabelFuel"), 446), binder,
+              DisplayId::LabelFuel);
     binder.bindText(caption(this, 449, 362, QString(), "Label18"), DisplayId::Label18,
                     DisplayBinder::Anchor::Centre);
 
@@ -111,7 +123,8 @@ MainPage::MainPage(DisplayBinder& binder, QWidget* parent) : QWidget(parent)
                  {DisplayId::Label9, 128},
                  {DisplayId::Label8, 184},
                  {DisplayId::Label7, 240}});
-    bindValue(valueLabel(this, 643, 293, 40, true, "LabelTank"), binder, DisplayId::LabelTank);
+    bindValue(inBox(valueLabel(this, 643, 293, 40, true, "LabelTank"), 562), binder,
+              DisplayId::LabelTank);
     binder.bindText(caption(this, 564, 363, QString(), "Label19"), DisplayId::Label19,
                     DisplayBinder::Anchor::Centre);
 
@@ -123,7 +136,7 @@ MainPage::MainPage(DisplayBinder& binder, QWidget* parent) : QWidget(parent)
     coolant->setObjectName(QStringLiteral("ThermometerEng"));
     coolant->setGeometry(687, 18, 75, 230);
     binder.bindValue(coolant, DisplayId::ThermometerEng);
-    bindValue(valueLabel(this, 759, 293, 40, true, "LabelTempEng"), binder,
+    bindValue(inBox(valueLabel(this, 759, 293, 40, true, "LabelTempEng"), 678), binder,
               DisplayId::LabelTempEng);
     binder.bindText(caption(this, 691, 363, QString(), "Label20"), DisplayId::Label20,
                     DisplayBinder::Anchor::Centre);

@@ -20,6 +20,7 @@ constexpr int kValuePixelSize = 37;
 constexpr int kUnitTop = 339;
 // The link quality line in the free strip under the cards.
 constexpr int kLinkTop = 384;
+constexpr int kLinkPixelSize = 13;
 // The trouble codes button, right of the last card (which ends at 744).
 constexpr QRect kCodesButton{748, 4, 52, 44};
 
@@ -99,9 +100,11 @@ SensorsPage::SensorsPage(DisplayBinder& binder, TroubleCodeReader& troubleCodes,
         gauge->setGeometry(c.gaugeGeometry);
         binder.bindValue(gauge, c.gauge);
 
-        binder.bindText(valueLabel(this, c.valueRightEdge, kValueTop, kValuePixelSize, true,
-                                   nameOf(c.value).constData()),
-                        c.value);
+        // A longer value (an imitated one, a flow of three digits) is drawn smaller in its box.
+        ValueLabel* value = valueLabel(this, c.valueRightEdge, kValueTop, kValuePixelSize, true,
+                                       nameOf(c.value).constData());
+        value->setFieldWidth(c.valueRightEdge - c.valueBoxLeft - 4);
+        binder.bindText(value, c.value);
         // The unit ends under the number, as the designed one does.
         binder.bindText(
             unitLabel(this, c.unitLeft, kUnitTop, QString(), nameOf(c.unit).constData()), c.unit,
@@ -117,8 +120,9 @@ SensorsPage::SensorsPage(DisplayBinder& binder, TroubleCodeReader& troubleCodes,
         label(this, 352, 392, QString(), verdana(16, true), Qt::black, Qt::black, "LabelRPM");
     binder.bindText(rpm, DisplayId::LabelRPM);
 
-    // The link's own health in the free strip under the cards: each number with its right
-    // edge fixed and its caption after it.
+    // The link's own health in the free strip under the cards, as large as the strip allows:
+    // the measures each with its right edge fixed and its caption after it, the counts as
+    // one text each, with the word in the number's grammatical form.
     struct Figure
     {
         int rightEdge;
@@ -126,24 +130,47 @@ SensorsPage::SensorsPage(DisplayBinder& binder, TroubleCodeReader& troubleCodes,
         DisplayId caption;
     };
     static constexpr Figure kFigures[] = {
-        {70, DisplayId::LinkExchangesPerSecond, DisplayId::LinkCaptionRate},
+        {56, DisplayId::LinkExchangesPerSecond, DisplayId::LinkCaptionRate},
         {160, DisplayId::LinkMeanAnswerMs, DisplayId::LinkCaptionMean},
-        {245, DisplayId::LinkWorstAnswerMs, DisplayId::LinkCaptionWorst},
-        {400, DisplayId::LinkErrorAnswers, DisplayId::LinkCaptionErrors},
-        {500, DisplayId::LinkReconnections, DisplayId::LinkCaptionReconnections},
+        {270, DisplayId::LinkWorstAnswerMs, DisplayId::LinkCaptionWorst},
     };
-    const QColor grey(0xA0, 0xA0, 0xA0);
+    const QColor grey(0xC8, 0xC8, 0xC8);
     for (const Figure& f : kFigures) {
-        binder.bindText(
-            valueLabel(this, f.rightEdge, kLinkTop, 11, false, nameOf(f.value).constData()),
-            f.value);
-        binder.bindText(label(this, f.rightEdge + 4, kLinkTop, QString(), verdana(11), grey,
-                              Qt::black, nameOf(f.caption).constData()),
+        binder.bindText(valueLabel(this, f.rightEdge, kLinkTop, kLinkPixelSize, false,
+                                   nameOf(f.value).constData()),
+                        f.value);
+        binder.bindText(label(this, f.rightEdge + 4, kLinkTop, QString(), verdana(kLinkPixelSize),
+                              grey, Qt::black, nameOf(f.caption).constData()),
                         f.caption);
     }
+    struct Count
+    {
+        int left;
+        DisplayId value;
+        QString (*text)(int n);
+    };
+    static constexpr Count kCounts[] = {
+        {420, DisplayId::LinkErrorAnswers,
+         [](int n) { return tr("%n ошибок", "error answers since start", n); }},
+        {540, DisplayId::LinkReconnections,
+         [](int n) { return tr("%n переподключений", "reconnections since start", n); }},
+    };
+    for (const Count& c : kCounts) {
+        QLabel* count = label(this, c.left, kLinkTop, QString(), verdana(kLinkPixelSize), grey,
+                              Qt::black, nameOf(c.value).constData());
+        binder.bind(c.value, [count, &binder, c] {
+            const QString value = binder.text(c.value);
+            bool isNumber = false;
+            const int n = value.toInt(&isNumber);
+            count->setText(isNumber ? c.text(n) : value);
+            count->adjustSize();
+        });
+    }
 
-    // The trouble codes, on demand, in the free strip right of the cards.
+    // The trouble codes, on demand, in the free strip right of the cards: framed, so that it
+    // reads as a button on a screen without a pointer.
     auto* codes = new FlatButton(tr("Коды\nошибок"), verdana(11, true), this);
+    codes->setFramed(true);
     codes->setObjectName(QStringLiteral("ButtonTroubleCodes"));
     codes->setGeometry(kCodesButton);
     connect(codes, &FlatButton::clicked, this, [this, &troubleCodes] {

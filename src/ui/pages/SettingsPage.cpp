@@ -6,6 +6,7 @@
 #include "display/DisplayState.h"
 #include "settings/SettingsState.h"
 #include "ui/Dashboard.h"
+#include "ui/DeviceNameLabel.h"
 #include "ui/DisplayBinder.h"
 #include "ui/GroupBox.h"
 #include "ui/LayoutScaler.h"
@@ -114,6 +115,8 @@ SettingsPage::SettingsPage(TachoraApp& app, DisplayBinder& binder, QWidget* pare
     // The port and its rate: a user edit reopens the port with them.
     cardLabel(77, 20, DisplayId::Label47);
     m_comPortNum = portBox("ComPortNum", {130, 15, 103, 26});
+    // A device path is longer than the box: the device's name shows, the path in the tooltip.
+    new DeviceNameLabel(m_comPortNum->lineEdit());
     cardLabel(42, 63, DisplayId::Label48);
     m_comPortBaud = portBox("ComPortBaud", {130, 59, 103, 26});
     showPortItems();
