@@ -115,6 +115,8 @@ private:
     void handleSeveralPids(const std::vector<int>& bytes, const Readings& readings,
                            std::vector<std::string>& lines) const;
 
+    // The lines as the blanks setting shows them.
+    std::vector<std::string> withSpacing(std::vector<std::string> lines) const;
     std::string formatLine(int mode, int pid, const std::vector<std::uint8_t>& data,
                            bool engine) const;
     bool supported(int pid) const;
