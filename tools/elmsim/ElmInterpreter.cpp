@@ -227,6 +227,8 @@ std::string ElmInterpreter::parseQuirk(std::string_view item, Quirks& q)
         return count(q.searchingMs);
     if (name == "spaces")
         return flag(q.spaces);
+    if (name == "split")
+        return flag(q.split);
     if (name == "headers")
         return flag(q.headers);
     if (name == "padding")
@@ -524,7 +526,7 @@ void ElmInterpreter::handleObd(std::string_view command, const Readings& reading
         reply.answer = finish(found);
         if (fault == Fault::Garbage)
             reply.answer.insert(0, garbage());
-        reply.split = fault == Fault::Split;
+        reply.split = fault == Fault::Split || m_quirks.split;
     };
     const int mode = bytes[0];
     if (fault != Fault::NoData && bytes.size() == 1 && TroubleCodes::handles(mode)) {

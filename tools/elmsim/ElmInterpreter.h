@@ -63,6 +63,8 @@ public:
         // PIDs the car does not report: not in its bitmap, NO DATA when asked.
         std::vector<int> unsupported;
         std::string banner = "ELM327 v1.5";
+        // Every OBD answer comes in pieces, as from a Bluetooth or Wi-Fi adapter.
+        bool split = false;
         // The protocol search after a reset or a protocol change takes this long (ms).
         int searchingMs = 0;
     };
