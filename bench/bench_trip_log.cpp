@@ -100,7 +100,7 @@ int main(int argc, char** argv)
         TripLog log(app.arguments().at(2), clock, errors);
         QElapsedTimer timer;
         timer.start();
-        const double tank = log.open();
+        const double tank = log.open().tank;
         const double ms = msSince(timer);
         std::printf("%.3f %.2f\n", ms, tank);
         return errors.reportCount() == 0 ? 0 : 1;

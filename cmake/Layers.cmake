@@ -6,7 +6,7 @@
 set(TACHORA_LAYER_USES_common "")
 set(TACHORA_LAYER_USES_platform common)
 set(TACHORA_LAYER_USES_display common)
-set(TACHORA_LAYER_USES_settings common)
+set(TACHORA_LAYER_USES_settings platform common)
 set(TACHORA_LAYER_USES_link settings display platform common)
 set(TACHORA_LAYER_USES_triplog display platform common)
 set(TACHORA_LAYER_USES_trip triplog link settings display platform common)

@@ -34,9 +34,8 @@ int exportCsv(const CommandLine& options)
     const QString logPath = QDir::current().filePath(TripLog::defaultFileName());
     // A fuel price in the extra preferences adds the cost column.
     ExtraSettings extra;
-    if (const QString problem = ExtraSettingsFile(QDir::currentPath()).load(extra);
-        !problem.isEmpty())
-        std::fprintf(stderr, "tachora: %s\n", qPrintable(problem));
+    if (const Result<void> loaded = ExtraSettingsFile(QDir::currentPath()).load(extra); !loaded)
+        std::fprintf(stderr, "tachora: %s\n", qPrintable(loaded.error()));
     const TripCsvExport::Result result = TripCsvExport::write(
         logPath, filter, options.exportFile(),
         options.force() ? TripCsvExport::Existing::Replace : TripCsvExport::Existing::Refuse,
@@ -118,11 +117,11 @@ int main(int argc, char* argv[])
     arguments.removeAll(QStringLiteral("--data-dir")); // entered already
     if (const qsizetype lang = arguments.indexOf(QStringLiteral("--lang")); lang >= 0)
         arguments.remove(lang, 2); // applied already
-    QString error;
-    const std::optional<Screenshot::Request> screenshot =
-        Screenshot::takeRequest(arguments, &error);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "tachora: %s\nTry \"tachora --help\".\n", qPrintable(error));
+    const Result<std::optional<Screenshot::Request>> screenshot =
+        Screenshot::takeRequest(arguments);
+    if (!screenshot) {
+        std::fprintf(stderr, "tachora: %s\nTry \"tachora --help\".\n",
+                     qPrintable(screenshot.error()));
         return 2;
     }
 
@@ -141,8 +140,8 @@ int main(int argc, char* argv[])
     if (app.formCreate(arguments) == TachoraApp::StartResult::SecondInstance)
         return 0;
 
-    if (screenshot)
-        return Screenshot::take(*screenshot, window, app);
+    if (*screenshot)
+        return Screenshot::take(**screenshot, window, app);
 
     window.show();
     return application.exec();

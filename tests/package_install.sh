@@ -66,8 +66,10 @@ for f in usr/bin/tachora usr/bin/elmsim usr/bin/hostmon \
     usr/share/doc/tachora/copyright usr/share/doc/tachora/changelog.gz; do
     grep -qx "./$f" <<<"$contents" || fail "the package lacks /$f"
 done
+# grep reads to the end: one that stopped at the match (-q) would end tar with SIGPIPE, which
+# pipefail counts as a failure.
 dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/tachora/copyright |
-    grep -qx 'License: GPL-3.0-or-later' || fail "the copyright file does not name GPL-3.0-or-later"
+    grep -x 'License: GPL-3.0-or-later' >/dev/null || fail "the copyright file does not name GPL-3.0-or-later"
 
 echo "== lintian"
 # Errors fail the test; warnings are shown.

@@ -928,7 +928,7 @@ private Q_SLOTS:
         extra.setMultiPidOnCan(true);
         ExtraSettingsFile file(m_dir->path());
 
-        QCOMPARE(file.load(extra), QString());
+        QVERIFY(file.load(extra));
         QCOMPARE(extra, ExtraSettings());
         QCOMPARE(extra.mafFuelFactor(), 1.0);
         QCOMPARE(extra.multiPidOnCan(), false);
@@ -942,7 +942,7 @@ private Q_SLOTS:
             readFile("Tachora.ext.ini"),
             QByteArray("[Fuel]\r\nMafFuelFactor=1.084\r\n\r\n[Link]\r\nMultiPidOnCan=false\r\n"));
         ExtraSettings again;
-        QCOMPARE(file.load(again), QString());
+        QVERIFY(file.load(again));
         QCOMPARE(again, extra);
     }
 
@@ -970,7 +970,7 @@ private Q_SLOTS:
         ExtraSettings extra;
         ExtraSettingsFile file(m_dir->path());
 
-        QCOMPARE(file.load(extra), QString());
+        QVERIFY(file.load(extra));
         QCOMPARE(extra.mafFuelFactor(), factor);
         QCOMPARE(extra.multiPidOnCan(), multiPid);
         QCOMPARE(file.damaged(), false);
@@ -1041,7 +1041,7 @@ private Q_SLOTS:
         ExtraSettings extra;
         ExtraSettingsFile file(m_dir->path());
 
-        const QString message = file.load(extra);
+        const QString message = file.load(extra).error();
         QVERIFY2(message.startsWith(QStringLiteral("Extra preferences Tachora.ext.ini: ") +
                                     problem +
                                     QStringLiteral(". The defaults stand for what is wrong")),
@@ -1058,7 +1058,7 @@ private Q_SLOTS:
         QCOMPARE(readFile("Tachora.ext.ini.damaged-2"), bytes);
         QCOMPARE(readFile("Tachora.ext.ini.damaged"), QByteArray("set aside before"));
         ExtraSettings again;
-        QCOMPARE(file.load(again), QString());
+        QVERIFY(file.load(again));
         QCOMPARE(again, extra);
         // Set aside once: the file written since is the program's own.
         QVERIFY(file.save(extra));
@@ -1107,7 +1107,7 @@ private Q_SLOTS:
         writeFile("Tachora.ext.ini", bytes);
         ExtraSettings extra;
         ExtraSettingsFile file(m_dir->path());
-        const QString message = file.load(extra);
+        const QString message = file.load(extra).error();
         if (problem.isEmpty())
             QCOMPARE(message, QString());
         else
@@ -1133,7 +1133,7 @@ private Q_SLOTS:
         QVERIFY(QDir(m_dir->path()).mkdir("Tachora.ext.ini"));
         ExtraSettings extra;
         ExtraSettingsFile file(m_dir->path());
-        QCOMPARE(file.load(extra).section(QLatin1Char('.'), 0, 2),
+        QCOMPARE(file.load(extra).error().section(QLatin1Char('.'), 0, 2),
                  QStringLiteral("Extra preferences Tachora.ext.ini: it cannot be read (file to "
                                 "open is a directory)"));
         QCOMPARE(extra, ExtraSettings());

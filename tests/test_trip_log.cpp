@@ -8,6 +8,7 @@
 #include "trip/TripLog.h"
 #include "trip/TripLogConversion.h"
 #include "trip/TripLogModel.h"
+#include "trip/TripLogReader.h"
 #include "trip/TripSaver.h"
 #include "trip/TripStatistics.h"
 #include "trip/TripSummary.h"
@@ -355,15 +356,15 @@ private Q_SLOTS:
             QVERIFY(m_log->append(trip(QDate::fromString(p[0], Qt::ISODate),
                                        QTime::fromString(p[1], QStringLiteral("HH:mm")), fuel)));
         }
-        QCOMPARE(m_log->open(), tank);
+        QCOMPARE(m_log->open().tank, tank);
         ErrorReporter errors;
-        QCOMPARE(TripLog(path(), m_clock, errors).open(), tank);
+        QCOMPARE(TripLog(path(), m_clock, errors).open().tank, tank);
     }
 
     void aMissingFileIsAnEmptyLogCreatedAtTheFirstTrip()
     {
         QSignalSpy changed(m_log.get(), &TripLog::changed);
-        QCOMPARE(m_log->open(), 0.0);
+        QCOMPARE(m_log->open().tank, 0.0);
         QCOMPARE(m_log->records(), QList<TripLogEntry>());
         QVERIFY(!QFile::exists(path()));
         QCOMPARE(changed.size(), 1);
@@ -382,28 +383,27 @@ private Q_SLOTS:
         // Something that cannot be opened stands where the log should be (a directory here,
         // as root ignores permissions); once it is gone the next trip reaches the file.
         QVERIFY(QDir().mkpath(path()));
-        m_log->open();
-        QVERIFY(!m_log->writeProblem().isEmpty());
-        QVERIFY(!m_log->append(trip(kToday, QTime(8, 0), 40.0)));
-        QVERIFY(!m_log->writeProblem().isEmpty());
+        QVERIFY(!m_log->open().takesTrips.error().isEmpty());
+        const Result<void> appended = m_log->append(trip(kToday, QTime(8, 0), 40.0));
+        QVERIFY(!appended && !appended.error().isEmpty());
         // Told by the trip saver, which keeps the trip, not by the log.
         QCOMPARE(m_errors->reportCount(), 0);
         QVERIFY(QDir(path()).removeRecursively());
         QVERIFY(m_log->append(trip(kToday, QTime(9, 0), 44.0)));
         ErrorReporter errors;
-        QCOMPARE(TripLog(path(), m_clock, errors).open(), 44.0);
+        QCOMPARE(TripLog(path(), m_clock, errors).open().tank, 44.0);
     }
 
     void anEmptyFileIsAnEmptyLogNotADamagedOne()
     {
         // What a crash between creating the file and writing its first page leaves.
         writeFile(path(), {});
-        QCOMPARE(m_log->open(), 0.0);
+        QCOMPARE(m_log->open().tank, 0.0);
         QVERIFY(m_log->append(trip(kToday, QTime(9, 0), 44.0)));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).filter(QStringLiteral("damaged")),
                  QStringList());
         ErrorReporter errors;
-        QCOMPARE(TripLog(path(), m_clock, errors).open(), 44.0);
+        QCOMPARE(TripLog(path(), m_clock, errors).open().tank, 44.0);
     }
 
     void reopeningReadsTheFileAgainWithoutTheTank()
@@ -447,16 +447,14 @@ private Q_SLOTS:
         QCOMPARE(RawFile(path()).value(QStringLiteral("PRAGMA user_version")).toInt(), 1);
         // Read as it is where it is not opened for writing (an export beside the program).
         QList<TripLogEntry> read;
-        QCOMPARE(TripLog::readFile(path(), {},
-                                   [&read](const TripLogEntry& e) {
-                                       read << e;
-                                       return true;
-                                   }),
-                 QString());
+        QVERIFY(TripLogReader::read(path(), {}, [&read](const TripLogEntry& e) {
+            read << e;
+            return true;
+        }));
         QCOMPARE(read.size(), 25);
 
         // The newest trip, number 25, left 15 l in the tank.
-        QCOMPARE(m_log->open(), 15.0);
+        QCOMPARE(m_log->open().tank, 15.0);
         QCOMPARE(RawFile(path()).value(QStringLiteral("PRAGMA user_version")).toInt(),
                  TripLog::kSchemaVersion);
         QCOMPARE(rows(), before);
@@ -470,7 +468,7 @@ private Q_SLOTS:
         fillUp.factor = 1.0;
         fillUp.countFrom = QDateTime(QDate(2026, 1, 1), QTime(8, 0));
         fillUp.carried = 0.75;
-        const std::optional<qint64> id = m_log->appendFillUp(fillUp);
+        const Result<qint64> id = m_log->appendFillUp(fillUp);
         QVERIFY(id);
         fillUp.id = *id;
         QVERIFY(m_log->append(trip(kToday, QTime(9, 0))));
@@ -494,13 +492,13 @@ private Q_SLOTS:
         first.method = QStringLiteral("MAP");
         first.factor = 75;
         first.countFrom = first.time;
-        first.id = m_log->appendFillUp(first).value_or(0);
+        first.id = m_log->appendFillUp(first).value();
         FillUp second = first;
         second.time = QDateTime(kToday, QTime(18, 30, 5, 7));
         second.modelLitres = 41.25;
         second.countFrom = QDateTime(kToday, QTime(18, 2));
         second.carried = 3.5;
-        second.id = m_log->appendFillUp(second).value_or(0);
+        second.id = m_log->appendFillUp(second).value();
         QVERIFY(first.id > 0 && second.id > first.id);
         QCOMPARE(m_log->fillUps(), (QList<FillUp>{second, first}));
 
@@ -569,7 +567,7 @@ private Q_SLOTS:
                        ErrorReporter errors;
                        TripLog log(p, clock, errors);
                        log.open();
-                       log.append(trip(kToday, QTime(9, 0)));
+                       QVERIFY(log.append(trip(kToday, QTime(9, 0))));
                    }
                    RawFile raw(p);
                    raw.column(
@@ -591,7 +589,7 @@ private Q_SLOTS:
         const QString earlier = path() + QStringLiteral(".damaged-20261209-154512");
         writeFile(earlier, "kept before");
 
-        QCOMPARE(m_log->open(), 0.0);
+        QCOMPARE(m_log->open().tank, 0.0);
 
         QCOMPARE(m_errors->reportCount(), 1);
         const QString message = m_errors->shownMessages().value(0);
@@ -604,7 +602,7 @@ private Q_SLOTS:
 
         QVERIFY(m_log->append(trip(kToday, QTime(9, 0), 44.0)));
         ErrorReporter errors;
-        QCOMPARE(TripLog(path(), m_clock, errors).open(), 44.0);
+        QCOMPARE(TripLog(path(), m_clock, errors).open().tank, 44.0);
         QCOMPARE(errors.reportCount(), 0);
         m_errors->acknowledge(message);
     }
@@ -724,6 +722,43 @@ private Q_SLOTS:
         QCOMPARE(starts(nextStart(errors)->records()),
                  (QList<QDateTime>{QDateTime(kToday, QTime(9, 0)), QDateTime(kToday, QTime(8, 0)),
                                    QDateTime(kToday, QTime(7, 0))}));
+    }
+
+    // A batch fails at one of its rows, as a full disk or an I/O error would fail it there:
+    // none of its trips stays in the log, and the whole batch goes in once the log takes
+    // writes again.
+    void aBatchThatFailsAtAnyRowLeavesNoneOfItsTrips_data()
+    {
+        QTest::addColumn<bool>("once"); // appendOnce(), as kept trips go in
+        QTest::addColumn<int>("failingRow");
+        for (const bool once : {false, true}) {
+            for (int row = 0; row < 3; ++row)
+                QTest::addRow("%s, row %d", once ? "once" : "plain", row + 1) << once << row;
+        }
+    }
+    void aBatchThatFailsAtAnyRowLeavesNoneOfItsTrips()
+    {
+        QFETCH(bool, once);
+        QFETCH(int, failingRow);
+        m_log->open();
+        QVERIFY(m_log->append(trip(kToday.addDays(-1), QTime(7, 0))));
+        const QList<TripRecord> batch{trip(kToday, QTime(8, 0)), trip(kToday, QTime(9, 0)),
+                                      trip(kToday, QTime(10, 0))};
+        const auto write = [&] { return once ? m_log->appendOnce(batch) : m_log->append(batch); };
+        RawFile(path()).column(QStringLiteral("CREATE TRIGGER fault BEFORE INSERT ON MainTable "
+                                              "WHEN (SELECT count(*) FROM MainTable) >= %1 "
+                                              "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")
+                                   .arg(1 + failingRow));
+        QSignalSpy appended(m_log.get(), &TripLog::tripsAppended);
+
+        QVERIFY(!write());
+        QCOMPARE(m_log->records().size(), 1);
+        QCOMPARE(appended.size(), 0);
+
+        RawFile(path()).column(QStringLiteral("DROP TRIGGER fault"));
+        QVERIFY(write());
+        QCOMPARE(m_log->records().size(), 4);
+        QCOMPARE(appended.size(), 1);
     }
 
     void keptTripsGoIntoTheLogExactlyOnceAtTheNextStart_data()
@@ -937,7 +972,7 @@ private Q_SLOTS:
         if (checkpointKept)
             kept.add(running, true);
         TripCheckpoint checkpoint(TripSaver::checkpointFileName(path()));
-        QCOMPARE(checkpoint.write(running), QString());
+        QVERIFY(checkpoint.write(running));
 
         const TripRecord expected = endedInLog || endedKept ? ended : running;
         for (int run = 1; run <= 2; ++run) {
@@ -1441,7 +1476,7 @@ private Q_SLOTS:
         QCOMPARE(display.text(DisplayId::LabelDistance2), QStringLiteral("60.0"));
         ErrorReporter errors;
         QCOMPARE(nextStart(errors)->records(), QList<TripLogEntry>());
-        QCOMPARE(TripLog(path(), m_clock, errors).open(), 0.0);
+        QCOMPARE(TripLog(path(), m_clock, errors).open().tank, 0.0);
     }
 
     void aFuelPriceShowsTheCostOfTheTripThePeriodsAndEachRowAndNothingWithout()
@@ -1729,7 +1764,7 @@ private Q_SLOTS:
         QVERIFY(model.removeRows(1, 2));
         m_log->reopen();
         QCOMPARE(model.rowCount(), 2);
-        m_log->clear();
+        QVERIFY(m_log->clear());
         QCOMPARE(model.rowCount(), 0);
         model.setFilter({});
         QCOMPARE(model.rowCount(), 0);

@@ -409,6 +409,13 @@
     </message>
 </context>
 <context>
+    <name>DurableFile</name>
+    <message>
+        <source>only %1 of %2 bytes were written</source>
+        <translation>only %1 of %2 bytes were written</translation>
+    </message>
+</context>
+<context>
     <name>ExtraSettingsFile</name>
     <message>
         <source>%1 &apos;%2&apos; is not a number</source>
@@ -824,10 +831,6 @@ codes</translation>
         <translation>cannot be written: %1</translation>
     </message>
     <message>
-        <source>only %1 of %2 bytes were written</source>
-        <translation>only %1 of %2 bytes were written</translation>
-    </message>
-    <message>
         <source>no baud rate was read; %1 is used</source>
         <translation>no baud rate was read; %1 is used</translation>
     </message>
@@ -1024,10 +1027,6 @@ codes</translation>
         <source>%1 cannot be written: %2</source>
         <translation>%1 cannot be written: %2</translation>
     </message>
-    <message>
-        <source>only %1 of %2 bytes were written</source>
-        <translation>only %1 of %2 bytes were written</translation>
-    </message>
 </context>
 <context>
     <name>TripGrid</name>
@@ -1049,14 +1048,6 @@ codes</translation>
     <message>
         <source>it is not a trip log of this version (schema %1, expected %2)</source>
         <translation>it is not a trip log of this version (schema %1, expected %2)</translation>
-    </message>
-    <message>
-        <source>cannot be prepared</source>
-        <translation>cannot be prepared</translation>
-    </message>
-    <message>
-        <source>cannot be opened</source>
-        <translation>cannot be opened</translation>
     </message>
     <message>
         <source>it is damaged or not a database (%1)</source>
@@ -1081,10 +1072,6 @@ codes</translation>
     <message>
         <source>its trip table has no record key</source>
         <translation>its trip table has no record key</translation>
-    </message>
-    <message>
-        <source>cannot be created</source>
-        <translation>cannot be created</translation>
     </message>
     <message>
         <source>Trip log %1: %2, and it could not be kept aside as %3; the trip log is not used until the file is moved away.</source>
@@ -1115,10 +1102,6 @@ codes</translation>
         <translation>Trip log %1 %2: %3</translation>
     </message>
     <message>
-        <source>cannot take the trip</source>
-        <translation>cannot take the trip</translation>
-    </message>
-    <message>
         <source>cannot change the trip</source>
         <translation>cannot change the trip</translation>
     </message>
@@ -1137,10 +1120,6 @@ codes</translation>
     <message>
         <source>Trip log %1 cannot be read: %2</source>
         <translation>Trip log %1 cannot be read: %2</translation>
-    </message>
-    <message>
-        <source>cannot be upgraded</source>
-        <translation>cannot be upgraded</translation>
     </message>
     <message>
         <source>cannot take the fill-up</source>

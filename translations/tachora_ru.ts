@@ -409,6 +409,13 @@
     </message>
 </context>
 <context>
+    <name>DurableFile</name>
+    <message>
+        <source>only %1 of %2 bytes were written</source>
+        <translation>записано только %1 байт из %2</translation>
+    </message>
+</context>
+<context>
     <name>ExtraSettingsFile</name>
     <message>
         <source>%1 &apos;%2&apos; is not a number</source>
@@ -824,10 +831,6 @@
         <translation>не удаётся записать: %1</translation>
     </message>
     <message>
-        <source>only %1 of %2 bytes were written</source>
-        <translation>записано только %1 байт из %2</translation>
-    </message>
-    <message>
         <source>no baud rate was read; %1 is used</source>
         <translation>скорость порта не прочитана; используется %1</translation>
     </message>
@@ -1025,10 +1028,6 @@
         <source>%1 cannot be written: %2</source>
         <translation>не удаётся записать %1: %2</translation>
     </message>
-    <message>
-        <source>only %1 of %2 bytes were written</source>
-        <translation>записано только %1 байт из %2</translation>
-    </message>
 </context>
 <context>
     <name>TripGrid</name>
@@ -1050,14 +1049,6 @@
     <message>
         <source>it is not a trip log of this version (schema %1, expected %2)</source>
         <translation>это журнал поездок другой версии (схема %1, ожидалась %2)</translation>
-    </message>
-    <message>
-        <source>cannot be prepared</source>
-        <translation>не удаётся подготовить</translation>
-    </message>
-    <message>
-        <source>cannot be opened</source>
-        <translation>не удаётся открыть</translation>
     </message>
     <message>
         <source>it is damaged or not a database (%1)</source>
@@ -1082,10 +1073,6 @@
     <message>
         <source>its trip table has no record key</source>
         <translation>в его таблице поездок нет ключа записей</translation>
-    </message>
-    <message>
-        <source>cannot be created</source>
-        <translation>не удаётся создать</translation>
     </message>
     <message>
         <source>Trip log %1: %2, and it could not be kept aside as %3; the trip log is not used until the file is moved away.</source>
@@ -1116,10 +1103,6 @@
         <translation>Журнал поездок %1 — %2: %3</translation>
     </message>
     <message>
-        <source>cannot take the trip</source>
-        <translation>не удаётся записать поездку</translation>
-    </message>
-    <message>
         <source>cannot change the trip</source>
         <translation>не удаётся изменить поездку</translation>
     </message>
@@ -1138,10 +1121,6 @@
     <message>
         <source>Trip log %1 cannot be read: %2</source>
         <translation>Не удаётся прочитать журнал поездок %1: %2</translation>
-    </message>
-    <message>
-        <source>cannot be upgraded</source>
-        <translation>не удаётся обновить</translation>
     </message>
     <message>
         <source>cannot take the fill-up</source>

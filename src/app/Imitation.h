@@ -34,6 +34,9 @@ public:
     void CheckBoxImitationClick();
     void TimerImitationTimer();
     QTimer& timerImitation() { return m_timer; }
+    // Polling took over, or the program closes: no more imitated readings. The check box
+    // stays as it is.
+    void stop() { m_timer.stop(); }
 
 Q_SIGNALS:
     // The check box switched the mode on: the host export starts with it.

@@ -101,7 +101,7 @@ TachoraApp::TachoraApp(Clock& clock, Paths paths, std::unique_ptr<SerialPortDevi
             [this] { m_needle->start(m_readings->previousEngineSpeed, m_readings->engineSpeed); });
     // Polling stops the imitation (the check box stays as it is) and starts the export.
     connect(m_connection.get(), &AdapterConnection::pollingStarted, m_imitation.get(),
-            [this] { m_imitation->timerImitation().stop(); });
+            [this] { m_imitation->stop(); });
     connect(m_connection.get(), &AdapterConnection::pollingStarted, m_hostExport.get(),
             &HostExport::enableTimerSendHost);
     // So does the imitation when it is switched on.
@@ -181,7 +181,7 @@ void TachoraApp::formClose()
     // Nothing may reopen the port or send after this: the window is going.
     m_closing = true;
     m_connection->stopTimers();
-    m_imitation->timerImitation().stop();
+    m_imitation->stop();
     // The trip first: it decides itself whether it is worth a record.
     m_trip->endTrip();
     // What the log could not take is said where it stays, for the window and on stderr.
@@ -214,10 +214,9 @@ void TachoraApp::suspendQuery()
 void TachoraApp::resume()
 {
     m_connection->setLinkState(LinkState::Reconnect);
-    m_trip->totals().movingTimeMs = 0;
+    m_trip->restartAfterSleep(m_clock.now());
     // The next tick closes the port, waits the pause and opens it again.
     m_connection->enableTimerIni();
-    m_trip->totals().tripStart = m_clock.now();
     m_tripLog->reopen();
 }
 
@@ -248,8 +247,8 @@ void TachoraApp::readSettings()
         SettingsFile(m_paths.workingDir).loadSettings(*m_settings);
     for (const QString& problem : result.problems)
         m_errors->report(problem);
-    if (const QString problem = m_extraSettingsFile->load(*m_extraSettings); !problem.isEmpty())
-        m_errors->report(problem);
+    if (const Result<void> loaded = m_extraSettingsFile->load(*m_extraSettings); !loaded)
+        m_errors->report(loaded.error());
     // Read by the link each time polling begins.
     m_connection->setMultiPidOnCan(m_extraSettings->multiPidOnCan());
     m_statistics->setFuelPrice(m_extraSettings->fuelPrice());

@@ -1,6 +1,7 @@
 #include "app/UiLanguage.h"
 
-#include <QLocale>
+#include "platform/SystemLocale.h"
+
 #include <QStringList>
 
 namespace {
@@ -38,17 +39,8 @@ UiLanguage::Language UiLanguage::fromLocale(const QString& localeName, const QSt
 
 UiLanguage::Language UiLanguage::fromSystem()
 {
-#ifdef Q_OS_WIN
-    return fromLocale(QLocale::system().uiLanguages().value(0));
-#else
-    QString localeName;
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        localeName = qEnvironmentVariable(variable);
-        if (!localeName.isEmpty())
-            break;
-    }
-    return fromLocale(localeName, qEnvironmentVariable("LANGUAGE"));
-#endif
+    const SystemLocale::Messages messages = SystemLocale::messages();
+    return fromLocale(messages.localeName, messages.languageList);
 }
 
 QString UiLanguage::code(Language language)

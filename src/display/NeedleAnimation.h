@@ -25,7 +25,6 @@ public:
 
     QTimer& timer() { return m_timer; }
     int steps() const { return m_steps; }
-    int stepIndex() const { return m_stepIndex; }
 
 private:
     DisplayState& m_display;

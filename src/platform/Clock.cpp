@@ -5,12 +5,6 @@
 
 #include <algorithm>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <time.h>
-#endif
-
 SystemClock::SystemClock(quint32 tickOffset) : m_tickOffset(tickOffset) {}
 
 SystemClock* SystemClock::fromEnvironment()
@@ -18,18 +12,6 @@ SystemClock* SystemClock::fromEnvironment()
     bool ok = false;
     const quint32 offset = qEnvironmentVariable("TACHORA_TICK_OFFSET").toUInt(&ok);
     return new SystemClock(ok ? offset : 0);
-}
-
-quint32 SystemClock::tickMs() const
-{
-#ifdef Q_OS_WIN
-    return quint32(GetTickCount()) + m_tickOffset;
-#else
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    const quint64 ms = quint64(ts.tv_sec) * 1000u + quint64(ts.tv_nsec) / 1000000u;
-    return quint32(ms) + m_tickOffset;
-#endif
 }
 
 QDateTime SystemClock::now() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -26,21 +28,20 @@ std::optional<Identity> identity(const QString& path);
 // link of this user's own.
 std::optional<QString> foreignLinkOwner(const QString& path);
 
-// Why the file at path could not be written or created now (its directory read-only, the
-// file read-only, ...); empty when it could. Asks the file system, so a read-only mount counts
-// even for root.
-QString writeProblem(const QString& path);
+// Whether the file at path could be written or created now, and why not (its directory
+// read-only, the file read-only, ...). Asks the file system, so a read-only mount counts even
+// for root.
+Result<void> writable(const QString& path);
 
 // Appends bytes to the file (created when missing) and syncs it to the disk; a new file's
 // directory entry is synced too. All or nothing: a write that fails midway is cut off again,
 // and a file the call created is removed again (a full disk leaves no empty file behind).
-// Empty when done, else why not.
-QString appendDurably(const QString& path, const QByteArray& bytes);
+Result<void> appendDurably(const QString& path, const QByteArray& bytes);
 
 // Replaces the file's content by bytes as one step: a temporary file beside it written and
 // synced (the one sync of the call), then renamed over it, so a crash leaves the old content
-// or the new one, never a mix. The directory entry is synced too when the file is new. Empty
-// when done, else why not; a failed call leaves no temporary file.
-QString replaceDurably(const QString& path, const QByteArray& bytes);
+// or the new one, never a mix. The directory entry is synced too when the file is new. A
+// failed call leaves no temporary file.
+Result<void> replaceDurably(const QString& path, const QByteArray& bytes);
 
 } // namespace FileAccess

@@ -30,23 +30,12 @@ public:
     // directoryUsable: the runtime directory is this user's and private (RuntimeDir::ensure);
     // when it is not, the lock file is not made there and the abstract socket alone guards.
     Result<Outcome> tryAcquire(const QString& runtimeDir, bool directoryUsable = true);
-#ifdef Q_OS_WIN
-    bool isHeld() const
-    {
-        return m_event != nullptr;
-    }
-#else
-    bool isHeld() const
-    {
-        return m_fd >= 0 || m_socket >= 0;
-    }
-#endif
+    bool isHeld() const;
 
 private:
-#ifdef Q_OS_WIN
-    void* m_event = nullptr; // HANDLE
-#else
+    // The system's own: the lock file and the abstract socket here, the event's HANDLE on
+    // Windows.
     int m_fd = -1;
-    int m_socket = -1; // the abstract socket (Linux)
-#endif
+    int m_socket = -1;
+    void* m_event = nullptr;
 };

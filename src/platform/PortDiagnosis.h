@@ -24,4 +24,7 @@ QString permissionAdvice(const QString& device, const QString& owner, const QStr
 // holder named by a lock file "LCK..<name>" in the usual lock directories.
 QStringList holders(const QString& device);
 
+// The serial devices present, as a sentence to follow a failure ("Serial devices present: ...").
+QString presentDevices();
+
 } // namespace PortDiagnosis

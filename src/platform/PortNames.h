@@ -14,4 +14,7 @@ namespace PortNames {
 // /dev in tests.
 QStringList availablePorts(const QString& devRoot = QStringLiteral("/dev"));
 
+// The names sorted with their trailing numbers compared as numbers: ttyUSB2 before ttyUSB10.
+QStringList naturalOrder(QStringList names);
+
 } // namespace PortNames

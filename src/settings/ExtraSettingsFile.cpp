@@ -2,9 +2,9 @@
 
 #include "common/NumberFormat.h"
 #include "common/Win1251.h"
+#include "platform/DurableFile.h"
 #include "settings/ExtraSettings.h"
 #include "settings/WarningLimits.h"
-#include "settings/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,7 +183,7 @@ QStringList ExtraSettingsFile::read(const QByteArray& bytes, ExtraSettings& sett
     return problems;
 }
 
-QString ExtraSettingsFile::load(ExtraSettings& settings)
+Result<void> ExtraSettingsFile::load(ExtraSettings& settings)
 {
     settings = ExtraSettings();
     m_damaged = false;
@@ -210,9 +210,10 @@ QString ExtraSettingsFile::load(ExtraSettings& settings)
         problems.resize(kNamedLines);
         problems << tr("%1 more bad line(s)").arg(more);
     }
-    return tr("Extra preferences %1: %2. The defaults stand for what is wrong; the file is left "
-              "as it is and set aside under a new name before the preferences are saved again.")
-        .arg(kFileName, problems.join(QStringLiteral("; ")));
+    return Failure(tr("Extra preferences %1: %2. The defaults stand for what is wrong; the file is "
+                      "left as it is and set aside under a new name before the preferences are "
+                      "saved again.")
+                       .arg(kFileName, problems.join(QStringLiteral("; "))));
 }
 
 QByteArray ExtraSettingsFile::contents(const ExtraSettings& settings)
@@ -265,7 +266,8 @@ Result<QString> ExtraSettingsFile::save(const ExtraSettings& settings)
             return aside;
         notice = *aside;
     }
-    if (const QString why = WholeFile::write(filePath(), contents(settings)); !why.isEmpty())
-        return Failure(tr("Extra preferences %1 cannot be written: %2").arg(kFileName, why));
+    if (const Result<void> written = DurableFile::replace(filePath(), contents(settings)); !written)
+        return Failure(
+            tr("Extra preferences %1 cannot be written: %2").arg(kFileName, written.error()));
     return notice;
 }

@@ -21,7 +21,7 @@ class ExtraSettings;
 // be read, a line that is no group, key or comment, an unknown key, a value that does not read
 // or is out of range) is reported, the defaults stand for what is wrong, and the file is left
 // as it is: it is set aside under a new name before the preferences are next written, never
-// overwritten. It is written whole (WholeFile), and only when a preference changes.
+// overwritten. It is written whole (DurableFile), and only when a preference changes.
 class ExtraSettingsFile
 {
     Q_DECLARE_TR_FUNCTIONS(ExtraSettingsFile)
@@ -35,9 +35,10 @@ public:
 
     QString filePath() const;
 
-    // Reads the file into the settings; what the user must be told (one message at most).
+    // Reads the file into the settings. A file that cannot be read, or only in part, fails
+    // with what the user must be told (one message); the defaults stand for what is wrong.
     // Also notes whether the file is damaged, for save().
-    QString load(ExtraSettings& settings);
+    Result<void> load(ExtraSettings& settings);
     // Reads the bytes as load() reads the file's; the problems, one per line found wrong.
     static QStringList read(const QByteArray& bytes, ExtraSettings& settings);
 

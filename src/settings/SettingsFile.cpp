@@ -2,10 +2,10 @@
 
 #include "SettingsFileError.h"
 #include "SettingsState.h"
-#include "WholeFile.h"
 #include "common/NumberFormat.h"
 #include "common/PortSetting.h"
 #include "common/Win1251.h"
+#include "platform/DurableFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -239,13 +239,13 @@ void readSettings(QIODevice& device, SettingsState& state, QStringList& problems
         state.setPauseMs(wholeNumber(13, pause.value));
 }
 
-// All or nothing: see WholeFile.
+// All or nothing: see DurableFile.
 void writeWholeFile(const QString& path, const QString& fileName, const QByteArray& bytes)
 {
-    if (const QString why = WholeFile::write(path, bytes); !why.isEmpty())
-        throw SettingsFileError(
-            fileName, 0,
-            QCoreApplication::translate("SettingsFile", "cannot be written: %1").arg(why));
+    if (const Result<void> written = DurableFile::replace(path, bytes); !written)
+        throw SettingsFileError(fileName, 0,
+                                QCoreApplication::translate("SettingsFile", "cannot be written: %1")
+                                    .arg(written.error()));
 }
 
 // Lines end at CR LF, at a lone LF or at a lone CR; a break at the very end does not

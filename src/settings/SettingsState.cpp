@@ -165,14 +165,6 @@ void SettingsState::setComPortNumItems(const QStringList& items)
     Q_EMIT comPortItemsChanged();
 }
 
-void SettingsState::setComPortBaudItems(const QStringList& items)
-{
-    if (items == m_comPortBaudItems)
-        return;
-    m_comPortBaudItems = items;
-    Q_EMIT comPortItemsChanged();
-}
-
 void SettingsState::appendToListBox1(const QStringList& commands)
 {
     m_listBox1 += commands;

@@ -95,7 +95,6 @@ public:
     QStringList comPortNumItems() const { return m_comPortNumItems; }
     QStringList comPortBaudItems() const { return m_comPortBaudItems; }
     void setComPortNumItems(const QStringList& items);
-    void setComPortBaudItems(const QStringList& items);
 
     // ListBox1: the custom init commands, sent as they are.
     QStringList listBox1() const { return m_listBox1; }

@@ -339,10 +339,10 @@ void PendingTrips::appendToFile()
 
 QString PendingTrips::appendLines(const QByteArray& lines)
 {
-    m_fileProblem = appendTo(m_target, lines);
+    m_fileProblem = appendTo(m_target, lines).error();
     QString taken = m_fileProblem.isEmpty() ? m_target : QString();
     if (taken.isEmpty() && !m_fallbackPath.isEmpty() && makeFallbackDir() &&
-        appendTo(m_fallbackPath, lines).isEmpty()) {
+        appendTo(m_fallbackPath, lines)) {
         taken = m_fallbackPath;
         m_inFallback = true;
     }
@@ -362,7 +362,7 @@ bool PendingTrips::makeFallbackDir() const
                                           QFileDevice::ExeOwner);
 }
 
-QString PendingTrips::appendTo(const QString& path, QByteArray lines)
+Result<void> PendingTrips::appendTo(const QString& path, QByteArray lines)
 {
     // A line cut short by a crash ends the file: the next line must not be glued to it.
     QFile file(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "trip/FillUp.h"
 #include "trip/TripRecord.h"
 
@@ -82,7 +83,7 @@ private:
     void keepFillUp(const FillUp& fillUp);
     int loadFile(const QString& path);
     bool makeFallbackDir() const;
-    static QString appendTo(const QString& path, QByteArray lines);
+    static Result<void> appendTo(const QString& path, QByteArray lines);
 
     QString m_filePath;
     QString m_fallbackPath;

@@ -158,8 +158,8 @@ void TripAccounting::takeSpeedSample(quint32 sampleTime, int speed)
         m_timerTraff.stop();
     }
 
-    const qint64 hours = timeOfDayMs / 3600000;
-    const qint64 minutes = timeOfDayMs % 3600000 / 60000;
+    const qint64 hours = timeOfDayMs / kMsPerHour;
+    const qint64 minutes = timeOfDayMs % kMsPerHour / TripUnits::kMsPerMinute;
     if (hours == 0 && minutes == 0)
         return; // the averages start once a whole minute has passed
 

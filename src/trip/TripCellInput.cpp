@@ -28,7 +28,8 @@ std::optional<qint64> parseDuration(const QString& text)
         QStringLiteral("^(\\d{1,9}):([0-5]?\\d)(?::([0-5]?\\d)(?:[.,](\\d{1,3}))?)?$"));
     const auto m = kPattern.match(text);
     if (m.hasMatch()) {
-        return m.captured(1).toLongLong() * kMsPerHour + m.captured(2).toLongLong() * 60000 +
+        return m.captured(1).toLongLong() * kMsPerHour +
+               m.captured(2).toLongLong() * TripUnits::kMsPerMinute +
                m.captured(3).toLongLong() * 1000 +
                m.captured(4).leftJustified(3, u'0').toLongLong();
     }

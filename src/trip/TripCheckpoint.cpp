@@ -13,7 +13,7 @@ constexpr qint64 kMaxSize = 4096;
 
 TripCheckpoint::TripCheckpoint(QString filePath) : m_filePath(std::move(filePath)) {}
 
-QString TripCheckpoint::write(const TripRecord& running)
+Result<void> TripCheckpoint::write(const TripRecord& running)
 {
     return FileAccess::replaceDurably(m_filePath, PendingTrips::line(running));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "trip/TripRecord.h"
 
 #include <QString>
@@ -18,8 +19,8 @@ public:
 
     QString filePath() const { return m_filePath; }
 
-    // Empty when the checkpoint is on disk, else why not.
-    QString write(const TripRecord& running);
+    // Done when the checkpoint is on disk.
+    Result<void> write(const TripRecord& running);
     // The trip ended (written or kept): the checkpoint goes.
     void remove();
 

@@ -57,3 +57,9 @@ void TripComputer::updateFuelModel()
 {
     m_fuelModel.UpdateFuelModel();
 }
+
+void TripComputer::restartAfterSleep(const QDateTime& now)
+{
+    m_totals.movingTimeMs = 0;
+    m_totals.tripStart = now;
+}

@@ -23,8 +23,10 @@ public:
 
     TripTotals& totals() { return m_totals; }
     const TripTotals& totals() const { return m_totals; }
-    FuelModel& fuelModel() { return m_fuelModel; }
     TripAccounting& accounting() { return m_accounting; }
+    // After the machine slept: the moving time counts again from zero and the trip's clock
+    // from now.
+    void restartAfterSleep(const QDateTime& now);
 
     void startTrip() override;
     void continueTrip() override;

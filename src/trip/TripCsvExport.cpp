@@ -1,20 +1,16 @@
 #include "trip/TripCsvExport.h"
 
 #include "common/NumberFormat.h"
-#include "trip/TripLog.h"
+#include "platform/DurableFile.h"
+#include "trip/TripLogReader.h"
+#include "trip/TripUnits.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -60,9 +56,9 @@ void appendClock(QByteArray& out, qint64 ms, int hourWidth)
     if (ms < 0)
         out.append('-');
     const qint64 a = std::llabs(ms);
-    appendPadded(out, a / 3600000, hourWidth);
+    appendPadded(out, a / TripUnits::kMsPerHour, hourWidth);
     out.append(':');
-    appendPadded(out, a / 60000 % 60, 2);
+    appendPadded(out, a / TripUnits::kMsPerMinute % 60, 2);
     out.append(':');
     appendPadded(out, a / 1000 % 60, 2);
     out.append('.');
@@ -83,18 +79,6 @@ void appendReal(QByteArray& out, const std::optional<double>& value)
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, *value).ptr;
     out.append(buffer, end - buffer);
-}
-
-// Every byte written, or why not.
-QString writeAll(QSaveFile& file, const QByteArray& bytes)
-{
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return file.errorString();
-        done += written;
-    }
-    return {};
 }
 
 bool isTaken(const QString& path)
@@ -182,51 +166,37 @@ TripCsvExport::Result TripCsvExport::write(const QString& logPath, const TripLog
     };
     if (existing == Existing::Refuse && isTaken(target))
         return refuse();
-    // An uncommitted QSaveFile removes its temporary file when it goes. Every write goes to
-    // the system at once and is checked: a buffered QSaveFile writes its buffer only at
-    // commit() and reports success even when that write failed.
-    QSaveFile file(target);
+    // Written whole or not at all: an uncommitted DurableFile leaves the target as it was.
+    DurableFile file(target);
     const QString cannotWrite = tr("%1 cannot be written: %2");
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(cannotWrite.arg(target, file.errorString()));
+    if (const auto opened = file.open(); !opened)
+        return fail(cannotWrite.arg(target, opened.error()));
 
     QByteArray block;
     block.reserve(kBlockBytes + 4096);
     appendHeader(block, fuelPrice.has_value());
-    qint64 total = 0;
     QString writeError;
-    const QString readError = TripLog::readFile(logPath, filter, [&](const TripLogEntry& entry) {
-        appendRow(block, entry, fuelPrice);
-        ++result.trips;
-        if (block.size() < kBlockBytes)
-            return true;
-        writeError = writeAll(file, block);
-        total += block.size();
-        block.clear();
-        return writeError.isEmpty();
-    });
+    const ::Result<void> read =
+        TripLogReader::read(logPath, filter, [&](const TripLogEntry& entry) {
+            appendRow(block, entry, fuelPrice);
+            ++result.trips;
+            if (block.size() < kBlockBytes)
+                return true;
+            writeError = file.write(block).error();
+            block.clear();
+            return writeError.isEmpty();
+        });
     if (!writeError.isEmpty())
         return fail(cannotWrite.arg(target, writeError));
-    if (!readError.isEmpty())
-        return fail(readError);
-    writeError = writeAll(file, block);
-    total += block.size();
-    if (!writeError.isEmpty() || !file.flush() || file.error() != QFileDevice::NoError)
-        return fail(
-            cannotWrite.arg(target, writeError.isEmpty() ? file.errorString() : writeError));
-#ifdef Q_OS_UNIX
-    // Some file systems report a lack of space or an I/O error only when the data is synced.
-    if (::fsync(file.handle()) != 0)
-        return fail(cannotWrite.arg(target, QString::fromLocal8Bit(std::strerror(errno))));
-#endif
-    if (const qint64 size = file.size(); size != total)
-        return fail(
-            cannotWrite.arg(target, tr("only %1 of %2 bytes were written").arg(size).arg(total)));
+    if (!read)
+        return fail(read.error());
+    if (const auto written = file.write(block); !written)
+        return fail(cannotWrite.arg(target, written.error()));
     // A file that came meanwhile is not replaced unasked either.
     if (existing == Existing::Refuse && isTaken(target))
         return refuse();
-    if (!file.commit())
-        return fail(cannotWrite.arg(target, file.errorString()));
+    if (const auto committed = file.commit(); !committed)
+        return fail(cannotWrite.arg(target, committed.error()));
     result.ok = true;
     return result;
 }

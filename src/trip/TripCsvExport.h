@@ -23,7 +23,7 @@ struct TripLogEntry;
 // Given a fuel price, a last column "Cost" holds each trip's fuel times the price with two
 // decimals (empty where the fuel is); without one the file is as it always was.
 //
-// The log is read on a connection of its own, read-only (TripLog::readFile), and the file is
+// The log is read on a connection of its own, read-only (TripLogReader), and the file is
 // written through a temporary file beside it that replaces it only once every byte is on the
 // disk: a failure (a full disk, a directory that cannot be written) leaves no file, or the old
 // one as it was, and is reported, never a success.

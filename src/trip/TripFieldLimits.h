@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trip/TripUnits.h"
+
 #include <QtGlobal>
 
 #include <cmath>
@@ -17,7 +19,7 @@ constexpr double kMaxFuelL = 10000;
 constexpr double kMaxConsumption = 10000;
 constexpr double kMaxSpeedKmh = 400;
 // 999:59:59: a moving time is kept whole past 24 h, but not past some 41 days.
-constexpr qint64 kMaxMovingTimeMs = 1000LL * 3600 * 1000 - 1000;
+constexpr qint64 kMaxMovingTimeMs = 1000 * TripUnits::kMsPerHour - TripUnits::kMsPerSecond;
 
 // A finite value from 0 to max.
 inline bool within(double value, double max)

@@ -15,7 +15,7 @@ using TripUnits::kMsPerDay;
 qint64 timeTraffMs(qint64 movingTimeMs)
 {
     const double m = double(movingTimeMs);
-    const double h = std::trunc(m / 3600000.0);
+    const double h = std::trunc(m / double(TripUnits::kMsPerHour));
     const double n = std::trunc((m / 1000.0 - 3600.0 * h) / 60.0);
     const double s = std::trunc(m / 1000.0 - 3600.0 * h - 60.0 * n);
     return (qint64(h) * 3600 + qint64(n) * 60 + qint64(s)) * 1000;

@@ -204,7 +204,7 @@ bool TripLogModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (*result == entry.record)
         return true;
     // The log tells of the change, and the row follows it (tripUpdated).
-    return m_log.update(entry.id, *result);
+    return m_log.update(entry.id, *result).ok();
 }
 
 bool TripLogModel::removeRows(int row, int count, const QModelIndex& parent)
@@ -215,7 +215,7 @@ bool TripLogModel::removeRows(int row, int count, const QModelIndex& parent)
     for (int i = row; i < row + count; ++i)
         ids << m_rows[i].id;
     // The rows go when the log tells of it (tripsRemoved).
-    return m_log.remove(ids);
+    return m_log.remove(ids).ok();
 }
 
 bool TripLogModel::canFetchMore(const QModelIndex& parent) const

@@ -45,7 +45,9 @@ TripSaver::TripSaver(TripLog& log, ErrorReporter& errors, QString fallbackDir, Q
 
 double TripSaver::open()
 {
-    double tank = m_log.open();
+    const TripLog::Opened opened = m_log.open();
+    double tank = opened.tank;
+    m_logProblem = opened.takesTrips.error();
     const int unreadable = m_pending.load();
     if (unreadable > 0) {
         m_errors.report(tr("%1: %2 kept trip(s) could not be read (cut short by a crash or "
@@ -131,7 +133,9 @@ bool TripSaver::append(const TripRecord& record)
 {
     bool written = false;
     if (m_pending.isEmpty()) {
-        written = m_log.append(record);
+        const Result<void> appended = m_log.append(record);
+        m_logProblem = appended.error();
+        written = appended.ok();
         if (!written)
             m_pending.add(record);
     } else {
@@ -151,7 +155,9 @@ bool TripSaver::putFillUp(const FillUp& fillUp)
 {
     bool written = false;
     if (m_pending.isEmpty()) {
-        written = m_log.putFillUp(fillUp);
+        const Result<void> put = m_log.putFillUp(fillUp);
+        m_logProblem = put.error();
+        written = put.ok();
         if (!written)
             m_pending.addFillUp(fillUp);
     } else {
@@ -164,20 +170,21 @@ bool TripSaver::putFillUp(const FillUp& fillUp)
 
 void TripSaver::checkpoint(const TripRecord& running)
 {
-    QString problem = m_checkpoint.write(running);
-    m_checkpointPath = problem.isEmpty() ? m_checkpoint.filePath() : QString();
-    if (!problem.isEmpty() && !m_fallbackDir.isEmpty()) {
+    const Result<void> written = m_checkpoint.write(running);
+    m_checkpointPath = written ? m_checkpoint.filePath() : QString();
+    if (!written && !m_fallbackDir.isEmpty()) {
         if (!QFileInfo(m_fallbackDir).isDir() && QDir().mkpath(m_fallbackDir))
             QFile::setPermissions(m_fallbackDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                      QFileDevice::ExeOwner);
-        if (m_fallbackCheckpoint.write(running).isEmpty())
+        if (m_fallbackCheckpoint.write(running))
             m_checkpointPath = m_fallbackCheckpoint.filePath();
     }
     if (m_checkpointPath.isEmpty() && !m_checkpointFailureTold) {
         m_checkpointFailureTold = true;
-        m_errors.report(tr("The running trip cannot be checkpointed in %1 (%2): a power cut "
-                           "would lose it. It is saved as usual when it ends.")
-                            .arg(QDir::toNativeSeparators(m_checkpoint.filePath()), problem));
+        m_errors.report(
+            tr("The running trip cannot be checkpointed in %1 (%2): a power cut "
+               "would lose it. It is saved as usual when it ends.")
+                .arg(QDir::toNativeSeparators(m_checkpoint.filePath()), written.error()));
     }
 }
 
@@ -186,7 +193,7 @@ void TripSaver::tellAtClose()
     if (m_pending.isEmpty())
         return;
     const QString log = QDir::toNativeSeparators(m_log.filePath());
-    const QString problem = m_log.writeProblem();
+    const QString problem = m_logProblem;
     const qsizetype inFiles = m_pending.size() - m_pending.inMemoryOnly();
     if (inFiles > 0) {
         m_errors.report(
@@ -218,18 +225,24 @@ void TripSaver::retry()
     if (!m_pending.isEmpty())
         writePending();
     else
-        m_log.checkWritable();
+        m_logProblem = m_log.checkWritable().error();
     showState();
 }
 
 bool TripSaver::writePending()
 {
-    if (!m_pending.records().isEmpty() &&
-        !m_log.appendOnce(m_pending.records(), m_pending.fromCheckpoint()))
-        return false;
+    if (!m_pending.records().isEmpty()) {
+        const Result<void> appended =
+            m_log.appendOnce(m_pending.records(), m_pending.fromCheckpoint());
+        m_logProblem = appended.error();
+        if (!appended)
+            return false;
+    }
     // A fill-up is stored by its time: one written before a failure is not written twice.
     for (const FillUp& fillUp : m_pending.fillUps()) {
-        if (!m_log.putFillUp(fillUp))
+        const Result<void> put = m_log.putFillUp(fillUp);
+        m_logProblem = put.error();
+        if (!put)
             return false;
     }
     for (TripCheckpoint* taken : std::as_const(m_checkpointsTaken))
@@ -243,7 +256,7 @@ bool TripSaver::writePending()
 void TripSaver::showState()
 {
     const QString log = QFileInfo(m_log.filePath()).fileName();
-    const QString problem = m_log.writeProblem();
+    const QString problem = m_logProblem;
     if (m_pending.isEmpty() && problem.isEmpty()) {
         m_retry.stop();
         if (m_errors.isRaised(conditionKey())) {

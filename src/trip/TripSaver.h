@@ -78,6 +78,9 @@ private:
     void removeCheckpoints();
 
     TripLog& m_log;
+    // Why the log did not take the latest trip or fill-up, or the latest check; empty while it
+    // takes them.
+    QString m_logProblem;
     ErrorReporter& m_errors;
     QString m_fallbackDir;
     PendingTrips m_pending;

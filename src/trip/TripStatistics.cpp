@@ -65,5 +65,6 @@ void TripStatistics::RadioGroup1Click()
 
 void TripStatistics::PngSpeedButton7Click()
 {
-    m_log.clear();
+    // A failure is reported by the log.
+    static_cast<void>(m_log.clear());
 }

@@ -2,6 +2,7 @@
 
 #include "common/NumberFormat.h"
 #include "trip/TripLog.h"
+#include "trip/TripUnits.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -63,7 +64,8 @@ QDateTimeAxis* timeAxis(const QList<QDateTime>& times, bool days)
     axis->setFormat(days ? QStringLiteral("dd.MM") : QStringLiteral("dd.MM HH:mm"));
     const auto [first, last] = std::minmax_element(times.begin(), times.end());
     const qint64 span = first->msecsTo(*last);
-    const qint64 margin = std::max<qint64>(span / 20, days ? 12 * 3600 * 1000LL : 1800 * 1000LL);
+    const qint64 margin = std::max<qint64>(span / 20, days ? 12 * TripUnits::kMsPerHour
+                                                           : 30 * TripUnits::kMsPerMinute);
     axis->setRange(first->addMSecs(-margin), last->addMSecs(margin));
     axis->setTickCount(std::clamp(int(times.size()) + 1, 2, 6));
     return axis;

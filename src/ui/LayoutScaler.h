@@ -51,7 +51,6 @@ public:
     // Pixels at the bottom of the client area the layout keeps clear (the condition line), so
     // that line never covers a control. A change rescales the layout at once.
     void setReservedBottom(int pixels);
-    int reservedBottom() const { return m_reservedBottom; }
 
 private:
     static bool isContainer(const QWidget* widget);

@@ -15,18 +15,19 @@
 
 namespace Screenshot {
 
-std::optional<Request> takeRequest(QStringList& arguments, QString* error)
+Result<std::optional<Request>> takeRequest(QStringList& arguments)
 {
+    QString error;
     const qsizetype at = arguments.indexOf(QStringLiteral("--screenshot"));
     if (at < 0)
-        return std::nullopt;
+        return std::optional<Request>();
     Request request;
     auto value = [&](const QString& option) -> std::optional<QString> {
         const qsizetype i = arguments.indexOf(option);
         if (i < 0)
             return std::nullopt;
         if (i + 1 >= arguments.size()) {
-            *error = option + QStringLiteral(" needs a value");
+            error = option + QStringLiteral(" needs a value");
             return std::nullopt;
         }
         const QString v = arguments.at(i + 1);
@@ -39,7 +40,7 @@ std::optional<Request> takeRequest(QStringList& arguments, QString* error)
         bool ok = false;
         request.page = page->toInt(&ok);
         if (!ok || request.page < 0 || request.page > 4)
-            *error = QStringLiteral("--page takes 0 to 4");
+            error = QStringLiteral("--page takes 0 to 4");
     }
     if (const auto size = value(QStringLiteral("--size"))) {
         const QStringList wh = size->split(QLatin1Char('x'));
@@ -47,17 +48,19 @@ std::optional<Request> takeRequest(QStringList& arguments, QString* error)
         if (wh.size() == 2)
             request.size = QSize(wh[0].toInt(&okW), wh[1].toInt(&okH));
         if (!okW || !okH || request.size.width() < 100 || request.size.height() < 100)
-            *error = QStringLiteral("--size takes WIDTHxHEIGHT, e.g. 1920x1080");
+            error = QStringLiteral("--size takes WIDTHxHEIGHT, e.g. 1920x1080");
     }
     if (const auto delay = value(QStringLiteral("--delay"))) {
         bool ok = false;
         request.delayMs = delay->toInt(&ok);
         if (!ok || request.delayMs < 0)
-            *error = QStringLiteral("--delay takes milliseconds");
+            error = QStringLiteral("--delay takes milliseconds");
     }
-    if (request.file.isEmpty() && error->isEmpty())
-        *error = QStringLiteral("--screenshot needs a file name");
-    return request;
+    if (request.file.isEmpty() && error.isEmpty())
+        error = QStringLiteral("--screenshot needs a file name");
+    if (!error.isEmpty())
+        return Failure(error);
+    return std::optional<Request>(request);
 }
 
 int take(const Request& request, MainWindow& window, TachoraApp& app)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -22,8 +24,9 @@ struct Request
     int delayMs = 0;
 };
 
-// Takes the screenshot options out of the arguments. Without --screenshot: no request.
-std::optional<Request> takeRequest(QStringList& arguments, QString* error);
+// Takes the screenshot options out of the arguments. Without --screenshot: no request. Fails
+// with what is wrong with the options.
+Result<std::optional<Request>> takeRequest(QStringList& arguments);
 int take(const Request& request, MainWindow& window, TachoraApp& app);
 
 } // namespace Screenshot

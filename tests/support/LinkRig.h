@@ -12,6 +12,7 @@
 #include "settings/SettingsState.h"
 #include "support/FakeClock.h"
 #include "support/FakeSerialDevice.h"
+#include "support/FakeTripHooks.h"
 #include "support/TraceFile.h"
 
 #include <QByteArray>

@@ -25,9 +25,7 @@ public:
 
     RadioGroup* filter() const { return m_filter; }
     TripGrid* grid() const { return m_grid; }
-    FlatButton* clearButton() const { return m_clear; }
     QAction* exportAction() const { return m_exportAction; }
-    TripCsvExport* csvExport() const { return m_export; }
     FlatButton* chartsButton() const { return m_charts; }
 
     // The chart window for the filter's period (made at the first use), brought up.

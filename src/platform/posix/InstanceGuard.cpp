@@ -14,6 +14,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+bool InstanceGuard::isHeld() const
+{
+    return m_fd >= 0 || m_socket >= 0;
+}
+
 InstanceGuard::~InstanceGuard()
 {
     if (m_fd >= 0)

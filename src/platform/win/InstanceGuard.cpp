@@ -8,6 +8,11 @@ namespace {
 constexpr DWORD kWaitMs = 10;
 }
 
+bool InstanceGuard::isHeld() const
+{
+    return m_event != nullptr;
+}
+
 InstanceGuard::~InstanceGuard()
 {
     if (m_event)
