@@ -29,6 +29,7 @@ struct RunFigures
     double exchangesPerSecond = 0;
     double cpuMicrosPerAnswer = 0;
     double bytesPerExchange = 0;
+    double readsPerExchange = 0;
 };
 
 bool runOnce(const QString& simulator, const QStringList& simArgs, double seconds, RunFigures* out)
@@ -41,6 +42,7 @@ bool runOnce(const QString& simulator, const QStringList& simArgs, double second
 
     const quint64 answers0 = app->framing().answerCount();
     const quint64 bytes0 = app->link().bytesRead() + app->link().bytesWritten();
+    const quint64 reads0 = app->link().batchesRead();
     const double cpu0 = Bench::cpuSeconds();
     QElapsedTimer t;
     t.start();
@@ -53,6 +55,8 @@ bool runOnce(const QString& simulator, const QStringList& simArgs, double second
     out->exchangesPerSecond = answers / elapsed;
     out->cpuMicrosPerAnswer = answers ? cpu * 1e6 / double(answers) : 0;
     out->bytesPerExchange = answers ? double(bytes) / double(answers) : 0;
+    out->readsPerExchange =
+        answers ? double(app->link().batchesRead() - reads0) / double(answers) : 0;
     return answers > 0;
 }
 
@@ -149,6 +153,18 @@ int main(int argc, char* argv[])
         std::printf("zero latency: %.0f exchanges/s, %.1f us CPU per handled answer "
                     "(the whole process: serial port, framing, dispatch, display state)\n",
                     fast.exchangesPerSecond, fast.cpuMicrosPerAnswer);
+
+    // Every OBD answer in pieces a few ms apart, as from a Bluetooth or Wi-Fi adapter: the
+    // link hands each answer on in one batch, the echo (ended by its CR) in one of its own.
+    RunFigures pieces;
+    if (!pacedOnly &&
+        runOnce(simulator,
+                pins + QStringList{QStringLiteral("--quirks"), QStringLiteral("split=1")}, seconds,
+                &pieces))
+        std::printf("answers in pieces: %.0f exchanges/s, %.2f reads per exchange (%.2f with "
+                    "whole answers), %.1f us CPU per handled answer\n",
+                    pieces.exchangesPerSecond, pieces.readsPerExchange, fast.readsPerExchange,
+                    pieces.cpuMicrosPerAnswer);
 
     RunFigures paced;
     if (!runOnce(simulator, pins + QStringList{QStringLiteral("--baud"), QStringLiteral("38400")},

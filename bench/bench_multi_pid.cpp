@@ -4,7 +4,10 @@
 // of engine speed, speed and load per second (each pass of either cycle reads all three),
 // the bytes a pass takes on the wire, the wire limit (the passes the line could carry if
 // nothing but the bytes took time) and the fraction of it reached.
-//   bench_multi_pid [seconds per run]
+// Each round runs both cycles in turn, so a load that comes and goes touches both alike; the
+// figures are the min / median / max over the rounds. The limit with latency adds to the
+// bytes' time the ECU's latency once per exchange of a pass.
+//   bench_multi_pid [seconds per run] [rounds]
 #include "app/TachoraApp.h"
 #include "link/AdapterConnection.h"
 #include "link/AnswerFraming.h"
@@ -18,7 +21,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -63,12 +68,24 @@ bool run(const QString& simulator, const QStringList& simArgs, bool multiPid, do
     return done > 0 && asked;
 }
 
+struct Spread
+{
+    double min = 0, median = 0, max = 0;
+};
+
+Spread spreadOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2], values.back()};
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 4.0;
+    const int rounds = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3;
     const QString simulator = QCoreApplication::applicationDirPath() + QStringLiteral("/elmsim");
     const QStringList pins{QStringLiteral("--fixed"),
                            QStringLiteral("rpm=2400,speed=80,map=45,iat=25,coolant=88,volts=14.1")};
@@ -78,25 +95,44 @@ int main(int argc, char* argv[])
             const QStringList args =
                 pins + QStringList{QStringLiteral("--baud"), QString::number(baud),
                                    QStringLiteral("--latency"), QString::number(latency)};
-            Figures one, several;
-            if (!run(simulator, args, false, seconds, &one) ||
-                !run(simulator, args, true, seconds, &several)) {
-                std::fprintf(stderr, "bench_multi_pid: a run did not reach polling\n");
-                return 1;
-            }
             const double line = baud / 10.0; // bytes per second
-            for (const auto& [name, f] : {std::pair{"one PID a request", one},
-                                          std::pair{"several PIDs a request", several}}) {
-                const double wireLimit = line / f.bytesPerPass;
-                std::printf("%6d baud, latency %2d ms, %-22s: %6.1f readings/s of each of engine "
-                            "speed, speed, load (%6.1f exchanges/s), %5.1f bytes a pass, wire "
-                            "limit %6.1f/s, %5.1f %% of it\n",
-                            baud, latency, name, f.passesPerSecond, f.exchangesPerSecond,
-                            f.bytesPerPass, wireLimit, 100.0 * f.passesPerSecond / wireLimit);
+            // Per cycle: passes/s, share of the wire limit, share of the limit with latency,
+            // bytes a pass; and the ratio of the passes, round by round.
+            std::vector<double> passes[2], wire[2], withLatency[2], bytes[2], ratio;
+            for (int round = 0; round < rounds; ++round) {
+                Figures f[2];
+                for (int multi = 0; multi < 2; ++multi) {
+                    if (!run(simulator, args, multi == 1, seconds, &f[multi])) {
+                        std::fprintf(stderr, "bench_multi_pid: a run did not reach polling\n");
+                        return 1;
+                    }
+                    const double exchangesPerPass =
+                        f[multi].exchangesPerSecond / f[multi].passesPerSecond;
+                    const double passTime = f[multi].bytesPerPass / line;
+                    passes[multi].push_back(f[multi].passesPerSecond);
+                    wire[multi].push_back(100.0 * f[multi].passesPerSecond * passTime);
+                    withLatency[multi].push_back(100.0 * f[multi].passesPerSecond *
+                                                 (passTime + exchangesPerPass * latency / 1000.0));
+                    bytes[multi].push_back(f[multi].bytesPerPass);
+                }
+                ratio.push_back(f[1].passesPerSecond / f[0].passesPerSecond);
             }
-            std::printf("%6d baud, latency %2d ms: several PIDs a request give %.2fx the "
-                        "readings\n",
-                        baud, latency, several.passesPerSecond / one.passesPerSecond);
+            for (int multi = 0; multi < 2; ++multi) {
+                const Spread p = spreadOf(passes[multi]);
+                const Spread w = spreadOf(wire[multi]);
+                const Spread l = spreadOf(withLatency[multi]);
+                std::printf("%6d baud, latency %2d ms, %-22s: passes/s %5.1f / %5.1f / %5.1f "
+                            "(PID readings/s, 3 a pass, median %5.1f), %5.1f bytes a pass, "
+                            "%5.1f / %5.1f / %5.1f %% of the wire limit, %5.1f / %5.1f / "
+                            "%5.1f %% of the limit with latency\n",
+                            baud, latency, multi ? "several PIDs a request" : "one PID a request",
+                            p.min, p.median, p.max, 3 * p.median, spreadOf(bytes[multi]).median,
+                            w.min, w.median, w.max, l.min, l.median, l.max);
+            }
+            const Spread r = spreadOf(ratio);
+            std::printf("%6d baud, latency %2d ms: several PIDs a request give %.2f / %.2f / "
+                        "%.2fx the readings\n",
+                        baud, latency, r.min, r.median, r.max);
         }
     }
     return 0;

@@ -92,6 +92,47 @@ private Q_SLOTS:
 
     // ---- Answer framing -------------------------------------------------------------------
 
+    void theLinkWaitsForTheRestOfALineCutOffInTheMiddle_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArrayList>("following");
+        QTest::addColumn<QByteArrayList>("batches");
+        QTest::addColumn<int>("leftOver");
+        QTest::newRow("cut inside a line: one batch up to the prompt")
+            << QByteArray("41 0C 1A") << QByteArrayList{" F8 \r\r>"}
+            << QByteArrayList{"41 0C 1A F8 \r\r>"} << 0;
+        QTest::newRow("in several pieces")
+            << QByteArray("41") << QByteArrayList{" 0C", " 1A F8", " \r\r>"}
+            << QByteArrayList{"41 0C 1A F8 \r\r>"} << 0;
+        QTest::newRow("a line end may be a pause: no wait")
+            << QByteArray("01 0C\r") << QByteArrayList{"41 0C 1A F8 \r\r>"}
+            << QByteArrayList{"01 0C\r"} << 1;
+        QTest::newRow("a pause after a line end inside the rest")
+            << QByteArray("01 0C\r41") << QByteArrayList{" 0C 1A F8 \r", "\r>"}
+            << QByteArrayList{"01 0C\r41 0C 1A F8 \r"} << 1;
+        QTest::newRow("nothing more comes")
+            << QByteArray("41 0C 1A") << QByteArrayList{} << QByteArrayList{"41 0C 1A"} << 0;
+    }
+    void theLinkWaitsForTheRestOfALineCutOffInTheMiddle()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArrayList, following);
+        QFETCH(QByteArrayList, batches);
+        QFETCH(int, leftOver);
+        LinkRig rig;
+        rig.link.configure(PortSetting::fromNumber(2, 38400));
+        QVERIFY(rig.link.open());
+        QByteArrayList got;
+        connect(&rig.link, &SerialLink::dataReceived, this,
+                [&got](const QByteArray& bytes) { got << bytes; });
+        rig.device.following = following;
+        rig.device.receive(first);
+        QCOMPARE(got, batches);
+        QCOMPARE(rig.device.following.size(), leftOver);
+        QCOMPARE(rig.link.batchesRead(), quint64(batches.size()));
+        QCOMPARE(rig.link.bytesRead(), quint64(batches.join().size()));
+    }
+
     void anAnswerIsClosedOnlyByAPromptThatEndsItsBatch_data()
     {
         QTest::addColumn<QByteArrayList>("batches");

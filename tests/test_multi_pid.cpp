@@ -168,11 +168,11 @@ private Q_SLOTS:
             << QByteArrayList{echo, "007", "0: 41 0C 1A F8 0D 32 ", "1: 0B 21 0F 4C 55 55 55 "}
             << all << QStringLiteral("0C=1AF8 0D=32");
         QTest::newRow("lines run together as in a trace")
-            << QByteArrayList{"01 0C 0D 0B 0F00A0: 41 0C 1A F8 0D 32 1: 0B 21 0F 4C 55 55 55 41 "
+            << QByteArrayList{"010C0D0B0F00A0: 41 0C 1A F8 0D 32 1: 0B 21 0F 4C 55 55 55 41 "
                               "0D 33 0F 3F "}
             << all << engineValues;
         QTest::newRow("one-frame replies run together")
-            << QByteArrayList{"01 0C 0D41 0D 33 41 0C 1A F8 0D 32 "} << QByteArray("0C0D")
+            << QByteArrayList{"010C0D41 0D 33 41 0C 1A F8 0D 32 "} << QByteArray("0C0D")
             << QStringLiteral("0D=33 0C=1AF8");
     }
     void eachPidIsTakenFromTheFirstReplyThatCarriesItWhole()
@@ -254,11 +254,15 @@ private Q_SLOTS:
         rig.connection.setMultiPidOnCan(true);
         QVERIFY(rig.toPolling("AT DPN\r"));
         rig.answer("AT DPN\rA6\r\r>");
-        QCOMPARE(rig.device.takeWrites(), QList<QByteArray>{"01 0F\r"});
-        rig.answer("01 0F\r41 0F 3C \r\r>");
-        QCOMPARE(rig.device.takeWrites(), QList<QByteArray>{"01 0C 0D 0B\r"});
+        // Echo and blanks go first; the intake air joins the first pass.
+        QCOMPARE(rig.device.takeWrites(), QList<QByteArray>{"AT E0\r"});
+        rig.answer("AT E0\rOK\r\r>");
+        QCOMPARE(rig.device.takeWrites(), QList<QByteArray>{"AT S0\r"});
+        rig.answer("OK\r\r>");
+        QCOMPARE(rig.device.takeWrites(), QList<QByteArray>{"010C0D0B0F\r"});
         rig.clock.tick = 5000;
-        rig.answer("01 0C 0D 0B\r008\r0: 41 0C 1A F8 0D 32 \r1: 0B 23 55 55 55 55 55 \r\r>");
+        rig.answer("00A\r0:410C1AF80D32\r1:0B230F3C555555\r\r>");
+        QCOMPARE(rig.display.text(DisplayId::airTemp), QStringLiteral("20"));
         QCOMPARE(rig.display.text(DisplayId::LabelRPM), QStringLiteral("1726"));
         QCOMPARE(rig.display.text(DisplayId::LabelSpeed), QStringLiteral("50"));
         QCOMPARE(rig.display.text(DisplayId::Pressure), QStringLiteral("35"));
@@ -267,53 +271,64 @@ private Q_SLOTS:
         QCOMPARE(rig.poller.pollCounter(), 1);
         // The first pass is followed by the voltage, the voltage by the next pass.
         QCOMPARE(rig.device.takeWrites(), QList<QByteArray>{"at rv\r"});
-        rig.answer("at rv\r12.6V\r\r>");
+        rig.answer("12.6V\r\r>");
         QCOMPARE(rig.display.text(DisplayId::LabelNapr), QStringLiteral("12.6"));
-        QCOMPARE(rig.device.takeWrites(), QList<QByteArray>{"01 0C 0D 0B\r"});
+        QCOMPARE(rig.device.takeWrites(), QList<QByteArray>{"010C0D0B\r"});
         // Passes 2 to 31: the coolant joins the pass that takes the counter to 15, the intake
         // air the one that takes it back to 0; the voltage comes again after pass 32.
-        QList<QByteArray> requests{"01 0C 0D 0B\r"};
+        QList<QByteArray> requests{"010C0D0B\r"};
         for (int pass = 2; pass <= 32; ++pass) {
-            rig.answer(requests.last().chopped(1) +
-                       "\r00C\r0: 41 0C 1A F8 0D 32 \r1: 0B 23 05 7B 0F 3C 55 \r\r>");
+            // The temperature asked, if any, after the three PIDs of every pass.
+            const QByteArray temperature = requests.last().chopped(1).mid(8);
+            const QByteArray data = "410C1AF80D320B23" + temperature +
+                                    (temperature == "05"   ? "7B"
+                                     : temperature == "0F" ? "46"
+                                                           : "");
+            rig.answer("00" + QByteArray::number(data.size() / 2, 16).toUpper() +
+                       "\r0:" + data.left(12) + "\r1:" + data.mid(12) + "55\r\r>");
             requests << rig.device.takeWrites();
         }
         requests.removeFirst();
         for (int i = 0; i < requests.size(); ++i) {
             const int pass = i + 3; // the request sent after pass i + 2
-            const QByteArray expected = pass == 15   ? "01 0C 0D 0B 05\r"
-                                        : pass == 31 ? "01 0C 0D 0B 0F\r"
+            const QByteArray expected = pass == 15   ? "010C0D0B05\r"
+                                        : pass == 31 ? "010C0D0B0F\r"
                                         : pass == 33 ? "at rv\r"
-                                                     : "01 0C 0D 0B\r";
+                                                     : "010C0D0B\r";
             QCOMPARE(requests[i], expected);
         }
         QCOMPARE(rig.display.text(DisplayId::LabelTempEng), QStringLiteral("83"));
-        QCOMPARE(rig.display.text(DisplayId::airTemp), QStringLiteral("20"));
+        QCOMPARE(rig.display.text(DisplayId::airTemp), QStringLiteral("30"));
         QCOMPARE(rig.connection.linkState(), LinkState::Polling);
     }
 
     void theCycleFallsBackToOnePidARequestForTheRestOfTheConnection_data()
     {
         QTest::addColumn<QByteArray>("protocolAnswer");
-        QTest::addColumn<QByteArray>("passAnswer"); // to "01 0C 0D 0B"; empty: not asked
+        // On CAN: the answer to "AT S0" ("AT E0" is acknowledged); empty: not asked.
+        QTest::addColumn<QByteArray>("blanksAnswer");
+        QTest::addColumn<QByteArray>("passAnswer"); // to "010C0D0B0F"; empty: not asked
         QTest::addColumn<bool>("mode21");
-        QTest::newRow("K-line") << QByteArray("AT DPN\rA4\r\r>") << QByteArray() << false;
+        const QByteArray can = "AT DPN\rA6\r\r>";
+        const QByteArray ok = "OK\r\r>";
+        QTest::newRow("K-line") << QByteArray("AT DPN\rA4\r\r>") << QByteArray() << QByteArray()
+                                << false;
         QTest::newRow("an adapter without the command")
-            << QByteArray("AT DPN\r?\r\r>") << QByteArray() << false;
-        QTest::newRow("CAN, the mode-21 box ticked")
-            << QByteArray("AT DPN\rA6\r\r>") << QByteArray() << true;
+            << QByteArray("AT DPN\r?\r\r>") << QByteArray() << QByteArray() << false;
+        QTest::newRow("CAN, the mode-21 box ticked") << can << QByteArray() << QByteArray() << true;
+        QTest::newRow("CAN, the adapter keeps its blanks")
+            << can << QByteArray("?\r\r>") << QByteArray() << false;
         QTest::newRow("CAN, the car answers NO DATA")
-            << QByteArray("AT DPN\rA6\r\r>") << QByteArray("01 0C 0D 0B\rNO DATA\r\r>") << false;
-        QTest::newRow("CAN, an error word")
-            << QByteArray("AT DPN\rA6\r\r>") << QByteArray("01 0C 0D 0B\rCAN ERROR\r\r>") << false;
+            << can << ok << QByteArray("NO DATA\r\r>") << false;
+        QTest::newRow("CAN, an error word") << can << ok << QByteArray("CAN ERROR\r\r>") << false;
         QTest::newRow("CAN, the adapter refuses the line")
-            << QByteArray("AT DPN\rA6\r\r>") << QByteArray("01 0C 0D 0B\r?\r\r>") << false;
-        QTest::newRow("CAN, nothing readable")
-            << QByteArray("AT DPN\rA6\r\r>") << QByteArray("01 0C 0D 0B\r7F 01 12 \r\r>") << false;
+            << can << ok << QByteArray("?\r\r>") << false;
+        QTest::newRow("CAN, nothing readable") << can << ok << QByteArray("7F0112\r\r>") << false;
     }
     void theCycleFallsBackToOnePidARequestForTheRestOfTheConnection()
     {
         QFETCH(QByteArray, protocolAnswer);
+        QFETCH(QByteArray, blanksAnswer);
         QFETCH(QByteArray, passAnswer);
         QFETCH(bool, mode21);
         LinkRig rig;
@@ -323,18 +338,30 @@ private Q_SLOTS:
         rig.trip.fuel = 1.0;
         QVERIFY(rig.toPolling("AT DPN\r"));
         rig.answer(protocolAnswer);
-        QCOMPARE(rig.device.takeWrites(), QList<QByteArray>{mode + "0F\r"});
-        rig.answer(mode + "0F\r41 0F 3C \r\r>");
+        if (!blanksAnswer.isEmpty()) {
+            QCOMPARE(rig.device.takeWrites(), QList<QByteArray>{"AT E0\r"});
+            rig.answer("AT E0\rOK\r\r>");
+            QCOMPARE(rig.device.takeWrites(), QList<QByteArray>{"AT S0\r"});
+            rig.answer(blanksAnswer);
+        }
         if (!passAnswer.isEmpty()) {
-            QCOMPARE(rig.device.takeWrites(), QList<QByteArray>{"01 0C 0D 0B\r"});
+            QCOMPARE(rig.device.takeWrites(), QList<QByteArray>{"010C0D0B0F\r"});
             rig.answer(passAnswer);
         }
-        // One PID a request from here on; the trip runs on and nothing counts as an error.
+        // One PID a request from here on, the intake air first; the adapter's echo is off once
+        // it acknowledged "AT E0". The trip runs on and nothing counts as an error.
+        const auto echo = [&](const QByteArray& request) {
+            return blanksAnswer.isEmpty() ? request : QByteArray();
+        };
+        QCOMPARE(rig.device.takeWrites(), QList<QByteArray>{mode + "0F\r"});
+        rig.answer(echo(mode + "0F\r") + "41 0F 3C \r\r>");
         QCOMPARE(rig.device.takeWrites(), QList<QByteArray>{mode + "0C\r"});
-        rig.answer(mode + "0C\r41 0C 1A F8 \r\r>");
-        rig.answer("at rv\r12.6V\r\r>");
-        rig.answer(mode + "0D\r41 0D 32 \r\r>");
-        rig.answer(mode + "0B\r41 0B 23 \r\r>");
+        rig.answer(echo(mode + "0C\r") + "41 0C 1A F8 \r\r>");
+        rig.answer(echo("at rv\r") + "12.6V\r\r>");
+        rig.answer(echo(mode + "0D\r") + "410D32\r\r>");
+        rig.answer(echo(mode + "0B\r") + "41 0B 23 \r\r>");
+        QCOMPARE(rig.display.text(DisplayId::LabelNapr), QStringLiteral("12.6"));
+        QCOMPARE(rig.display.text(DisplayId::LabelSpeed), QStringLiteral("50"));
         QCOMPARE(rig.device.takeWrites(),
                  (QList<QByteArray>{"at rv\r", mode + "0D\r", mode + "0B\r", mode + "0C\r"}));
         QCOMPARE(rig.connection.linkState(), LinkState::Polling);
@@ -348,22 +375,26 @@ private Q_SLOTS:
         rig.connection.setMultiPidOnCan(true);
         QVERIFY(rig.toPolling("AT DPN\r"));
         rig.answer("AT DPN\rA6\r\r>");
-        rig.answer("01 0F\r41 0F 3C \r\r>");
-        rig.answer("01 0C 0D 0B\r008\r0: 41 0C 1A F8 0D 32 \r1: 0B 23 55 55 55 55 55 \r\r>");
-        rig.answer("at rv\r12.6V\r\r>");
-        QCOMPARE(rig.device.takeWrites(),
-                 (QList<QByteArray>{"01 0F\r", "01 0C 0D 0B\r", "at rv\r", "01 0C 0D 0B\r"}));
+        rig.answer("AT E0\rOK\r\r>");
+        rig.answer("OK\r\r>");
+        rig.answer("00A\r0:410C1AF80D32\r1:0B230F3C555555\r\r>");
+        rig.answer("12.6V\r\r>");
+        QCOMPARE(rig.device.takeWrites(), (QList<QByteArray>{"AT E0\r", "AT S0\r", "010C0D0B0F\r",
+                                                             "at rv\r", "010C0D0B\r"}));
         QVERIFY(rig.connection.troubleCodes().read());
-        rig.answer("01 0C 0D 0B\r008\r0: 41 0C 1F 40 0D 3C \r1: 0B 28 55 55 55 55 55 \r\r>");
-        rig.answer("03\r43 00 \r\r>");
-        rig.answer("07\r43 00 \r\r>");
-        rig.answer("0A\rNO DATA\r\r>");
+        rig.answer("008\r0:410C1F400D3C\r1:0B285555555555\r\r>");
+        // The codes' answers come without blanks too.
+        rig.answer("430201330420\r\r>");
+        rig.answer("4300\r\r>");
+        rig.answer("NO DATA\r\r>");
+        QCOMPARE(rig.connection.troubleCodes().answer(TroubleCodeReader::Kind::Stored).codeCount(),
+                 2);
         QCOMPARE(rig.device.takeWrites(),
-                 (QList<QByteArray>{"03\r", "07\r", "0A\r", "01 0C 0D 0B\r"}));
-        rig.answer("01 0C 0D 0B\r008\r0: 41 0C 23 28 0D 46 \r1: 0B 2D 55 55 55 55 55 \r\r>");
+                 (QList<QByteArray>{"03\r", "07\r", "0A\r", "010C0D0B\r"}));
+        rig.answer("008\r0:410C23280D46\r1:0B2D5555555555\r\r>");
         QCOMPARE(rig.display.text(DisplayId::LabelRPM), QStringLiteral("2250"));
         QCOMPARE(rig.display.text(DisplayId::LabelSpeed), QStringLiteral("70"));
-        QCOMPARE(rig.device.takeWrites(), QList<QByteArray>{"01 0C 0D 0B\r"});
+        QCOMPARE(rig.device.takeWrites(), QList<QByteArray>{"010C0D0B\r"});
         QCOMPARE(rig.poller.multiPidCycle().mode(), MultiPidCycle::Mode::Multi);
     }
 

@@ -89,10 +89,13 @@ private Q_SLOTS:
         QVERIFY(runDrive(multi, true));
         QVERIFY(runDrive(single, false));
         QCOMPARE(multi.app->poller().multiPidCycle().mode(), MultiPidCycle::Mode::Multi);
-        QCOMPARE(multi.cycle().mid(0, 3),
-                 (QStringList{QStringLiteral("AT DPN"), QStringLiteral("01 0F"),
-                              QStringLiteral("01 0C 0D 0B")}));
-        QVERIFY(!single.cycle().contains(QStringLiteral("AT DPN")));
+        QCOMPARE(
+            multi.cycle().mid(0, 5),
+            (QStringList{QStringLiteral("AT DPN"), QStringLiteral("AT E0"), QStringLiteral("AT S0"),
+                         QStringLiteral("010C0D0B0F"), QStringLiteral("at rv")}));
+        // The one-PID cycle leaves the adapter's echo and blanks as they are.
+        for (const char* setting : {"AT DPN", "AT E0", "AT S0"})
+            QVERIFY(!single.cycle().contains(QLatin1String(setting)));
 
         const QVariantMap a = single.onlyTrip(QStringLiteral("single"));
         const QVariantMap b = multi.onlyTrip(QStringLiteral("multi"));
@@ -128,15 +131,14 @@ private Q_SLOTS:
         const QByteArrayList texts = TraceFile::onlyOneIn(multi.work.path()).texts();
         int passes = 0;
         for (const QByteArray& t : texts) {
-            if (t.startsWith(" St:4 :01 0C 0D 0B")) {
+            if (t.startsWith(" St:4 :") && t.contains("0:410C")) {
                 ++passes;
-                QVERIFY2(t.contains("0: 41 0C ") && t.contains("1: ") && t.endsWith('>'),
-                         t.constData());
+                QVERIFY2(t.contains("1:") && t.endsWith('>'), t.constData());
             }
         }
-        const qsizetype asked = multi.cycle().count(QStringLiteral("01 0C 0D 0B")) +
-                                multi.cycle().count(QStringLiteral("01 0C 0D 0B 0F")) +
-                                multi.cycle().count(QStringLiteral("01 0C 0D 0B 05"));
+        const qsizetype asked = multi.cycle().count(QStringLiteral("010C0D0B")) +
+                                multi.cycle().count(QStringLiteral("010C0D0B0F")) +
+                                multi.cycle().count(QStringLiteral("010C0D0B05"));
         QVERIFY(passes > 100);
         // The last request may have gone out as the program closed.
         QVERIFY(asked - passes <= 1);

@@ -171,6 +171,11 @@ private Q_SLOTS:
             << 0x03 << QByteArrayList{"00E", "0: 43 06 01 43 01 96 ", "2: 0A 24 55 55 55 55 55 "}
             << O::Answered << "1:P0143,P0196"
             << "";
+        QTest::newRow("no blanks (AT S0): a long reply, a short one, then CAN headers")
+            << 0x03
+            << QByteArrayList{"00A", "0:430401080118", "1:01130112000000", "4300", "7E90443010700"}
+            << O::Answered << "1:P0108,P0118,P0113,P0112;2:;7E9:P0700"
+            << "";
         QTest::newRow("two units without headers")
             << 0x03 << QByteArrayList{"03", "43 01 03 01 ", "43 01 07 00 "} << O::Answered
             << "1:P0301;2:P0700"

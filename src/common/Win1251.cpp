@@ -61,20 +61,25 @@ QString decodeByTable(const QByteArray& bytes)
     return out;
 }
 
+// One codec a thread for the program's life: looking the code page up costs more than most
+// texts it converts. The code page has one byte a character, so no call leaves state for the
+// next; the state is reset all the same.
 QByteArray encode(const QString& text)
 {
-    QStringEncoder encoder(kCodec);
-    if (encoder.isValid())
-        return encoder.encode(text);
-    return encodeByTable(text);
+    thread_local QStringEncoder encoder(kCodec);
+    if (!encoder.isValid())
+        return encodeByTable(text);
+    encoder.resetState();
+    return encoder.encode(text);
 }
 
 QString decode(const QByteArray& bytes)
 {
-    QStringDecoder decoder(kCodec);
-    if (decoder.isValid())
-        return decoder.decode(bytes);
-    return decodeByTable(bytes);
+    thread_local QStringDecoder decoder(kCodec);
+    if (!decoder.isValid())
+        return decodeByTable(bytes);
+    decoder.resetState();
+    return decoder.decode(bytes);
 }
 
 QByteArray encodeLines(const QStringList& lines)

@@ -48,7 +48,7 @@ QByteArray MultiPidCycle::request(const QList<quint8>& pids)
 {
     QByteArray text = QByteArrayLiteral("01");
     for (quint8 pid : pids)
-        text += ' ' + QByteArray::number(pid, 16).rightJustified(2, '0').toUpper();
+        text += QByteArray::number(pid, 16).rightJustified(2, '0').toUpper();
     return text + '\r';
 }
 

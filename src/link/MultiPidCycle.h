@@ -9,7 +9,9 @@
 // the adapter is asked for its protocol ("AT DPN") as polling begins, and only on CAN
 // (ISO 15765-4, protocols 6 to 9) does the cycle ask for a whole pass at once: engine speed,
 // speed, and manifold pressure or air flow, with the intake air and coolant temperatures in
-// the passes where the one-PID cycle asks for them. A refusal of such a request (NO DATA, an
+// the passes where the one-PID cycle asks for them (the intake air joins the first pass too).
+// Before the first such request the adapter is told to drop its echo and its blanks ("AT E0",
+// "AT S0"), which the one-PID cycle never does. A refusal of such a request (NO DATA, an
 // error, nothing readable) sends the cycle back to one PID a request until polling begins
 // again.
 class MultiPidCycle
@@ -40,8 +42,9 @@ public:
     // 0D, 0B (MAP) or 10 (MAF), and 0F when the counter comes back to 0, 05 when it comes to
     // 15 (MAP) or 30 (MAF).
     static QList<quint8> passPids(int pollCounter, bool map);
-    // "01 0C 0D 0B" and CR. No count of replies is added with fast polling: an adapter that
-    // counts frames would cut a reply of several frames short.
+    // "010C0D0B" and CR, without blanks: the cycle has turned them off. No count of replies is
+    // added with fast polling: an adapter that counts frames would cut a reply of several frames
+    // short.
     static QByteArray request(const QList<quint8>& pids);
 
     // Polling begins; allowed: the option is on.

@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <utility>
 
@@ -44,6 +45,13 @@ int offsetOf(PidTable::Reading reading)
 {
     return PidTable::row(reading).offset;
 }
+
+// Sent in this order once the cycle knows it asks for several PIDs a request: no echo, no
+// blanks between the bytes of an answer. A third of an answer's bytes are blanks and the echo
+// repeats the request; both cost wire time in every exchange.
+constexpr std::array<const char*, 2> kQuietSettings{"AT E0\r", "AT S0\r"};
+
+constexpr QByteArrayView kVoltageEcho = "at rv";
 
 } // namespace
 
@@ -163,6 +171,11 @@ void PidPoller::beginCycle(bool multiPidOnCan)
 {
     m_noDataRun = 0;
     m_speedMissing = false;
+    // A new connection starts from the adapter's reset: echo and blanks on.
+    m_settingsDone = 0;
+    m_echoOff = false;
+    m_intakeAirFirst = false;
+    m_intakeAirLeads = false;
     m_multi.begin(multiPidOnCan);
     if (m_multi.mode() == MultiPidCycle::Mode::AskingProtocol)
         request(MultiPidCycle::kProtocolRequest, Awaiting::Protocol);
@@ -188,7 +201,11 @@ void PidPoller::startPass()
 {
     if (multiPidUsable()) {
         m_multiPids.clear();
-        for (quint8 pid : MultiPidCycle::passPids(m_pollCounter, mapMethod())) {
+        QList<quint8> pids = MultiPidCycle::passPids(m_pollCounter, mapMethod());
+        m_intakeAirLeads = std::exchange(m_intakeAirFirst, false) && !pids.contains(quint8(0x0F));
+        if (m_intakeAirLeads)
+            pids << quint8(0x0F);
+        for (quint8 pid : pids) {
             if (supports(pid))
                 m_multiPids << pid;
         }
@@ -209,10 +226,24 @@ void PidPoller::startPass()
 void PidPoller::askVoltage()
 {
     // The pass goes on from its engine speed, asked or not.
-    m_pendingPid.reset();
-    m_pendingEcho = QByteArrayLiteral("at rv");
-    request(QByteArrayLiteral("at rv\r"));
+    requestVoltage();
     advancePollCounter();
+}
+
+void PidPoller::requestVoltage()
+{
+    m_pendingPid.reset();
+    m_pendingEcho = kVoltageEcho.toByteArray();
+    request(QByteArrayLiteral("at rv\r"));
+}
+
+bool PidPoller::isVoltageAnswer(const QByteArray& answer) const
+{
+    if (answer.contains(kVoltageEcho))
+        return true;
+    // Without the echo only the request out tells; the reply is a number and its unit.
+    return m_echoOff && !m_pendingPid && m_pendingEcho == kVoltageEcho &&
+           !answer.contains("NO DATA") && !answer.contains('?');
 }
 
 void PidPoller::askSpeed()
@@ -254,6 +285,8 @@ void PidPoller::handleMultiPidAnswer(const QByteArrayList& lines, const QByteArr
 {
     if (m_awaiting == Awaiting::Protocol)
         protocolAnswered(text);
+    else if (m_awaiting == Awaiting::Setting)
+        settingAnswered(text);
     else
         decodeMultiPid(lines);
 }
@@ -261,8 +294,32 @@ void PidPoller::handleMultiPidAnswer(const QByteArrayList& lines, const QByteArr
 void PidPoller::protocolAnswered(const QByteArray& text)
 {
     m_multi.protocolAnswered(text);
-    // The cycle begins as ever, on CAN too: the intake air is known before the first pass.
+    if (multiPidUsable()) {
+        request(kQuietSettings[0], Awaiting::Setting);
+        return;
+    }
+    // The cycle begins as ever: the intake air is known before the first pass.
     askInserted(0x0F);
+}
+
+void PidPoller::settingAnswered(const QByteArray& text)
+{
+    if (!text.contains("OK")) {
+        // An adapter that does not take the setting gets one PID a request; an echo turned
+        // off already is read as well.
+        m_multi.refused();
+        askInserted(0x0F);
+        return;
+    }
+    if (++m_settingsDone == 1)
+        m_echoOff = true;
+    if (m_settingsDone < int(kQuietSettings.size())) {
+        request(kQuietSettings[std::size_t(m_settingsDone)], Awaiting::Setting);
+        return;
+    }
+    // The intake air joins the first pass instead of a request of its own.
+    m_intakeAirFirst = true;
+    startPass();
 }
 
 void PidPoller::decodeMultiPid(const QByteArrayList& lines)
@@ -270,15 +327,23 @@ void PidPoller::decodeMultiPid(const QByteArrayList& lines)
     // The speed sample's time is the answer's, as with one PID a request.
     const quint32 sampleTime = m_clock.tickMs();
     const ObdAnswer answer = ObdAnswer::read(lines, m_multiEcho, m_multiPids);
+    const bool intakeAirLeads = std::exchange(m_intakeAirLeads, false);
     if (answer.isEmpty()) {
         // Refused (NO DATA, an error, nothing readable): one PID a request from here on, this
-        // pass again from its start.
+        // pass again from its start, its intake air first as the one-PID cycle begins.
         m_multi.refused();
-        startPass();
+        if (m_multiPids.contains(quint8(0x0F)))
+            askInserted(0x0F);
+        else
+            startPass();
         return;
     }
-    // In the order of the one-PID cycle: engine speed, speed (its sample), manifold pressure
-    // or air flow, the next request, the fuel model, then a temperature.
+    // In the order of the one-PID cycle: (the intake air read before the first pass), engine
+    // speed, speed (its sample), manifold pressure or air flow, the next request, the fuel
+    // model, then a temperature.
+    const std::optional<quint32> intakeAir = answer.value(0x0F);
+    if (intakeAirLeads && intakeAir)
+        applyIntakeAir(qint32(*intakeAir));
     bool engineSpeed = false;
     if (const auto raw = answer.value(0x0C)) {
         applyEngineSpeed(qint32(*raw));
@@ -298,15 +363,14 @@ void PidPoller::decodeMultiPid(const QByteArrayList& lines)
         fuel = true;
     }
     if (engineSpeed && m_pollCounter == MultiPidCycle::kVoltagePass) {
-        m_pendingPid.reset();
-        request(QByteArrayLiteral("at rv\r"));
+        requestVoltage();
     } else {
         startPass();
     }
     if (fuel)
         m_trip.updateFuelModel();
-    if (const auto raw = answer.value(0x0F))
-        applyIntakeAir(qint32(*raw));
+    if (!intakeAirLeads && intakeAir)
+        applyIntakeAir(qint32(*intakeAir));
     if (const auto raw = answer.value(0x05))
         applyCoolant(qint32(*raw));
 }
@@ -330,7 +394,7 @@ PidPoller::Outcome PidPoller::handlePolling(QByteArray& answer, const QByteArray
         handleReading(*PidTable::find(pid), obd.value(pid));
         return Outcome::Handled;
     }
-    if (answer.contains("at rv")) {
+    if (isVoltageAnswer(answer)) {
         decodeVoltage(answer, true);
         return Outcome::Handled;
     }
@@ -444,7 +508,7 @@ void PidPoller::applyCoolant(qint32 raw)
 void PidPoller::decodeVoltage(QByteArray& answer, bool polling)
 {
     // The echo "at rv" goes, then the unit letter; blanks stay.
-    QByteArray rest = answer.mid(5);
+    QByteArray rest = answer.startsWith(kVoltageEcho) || !m_echoOff ? answer.mid(5) : answer;
     const qsizetype v = rest.indexOf('V');
     if (v >= 0)
         rest.remove(v, 1);

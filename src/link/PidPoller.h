@@ -103,6 +103,8 @@ private:
     {
         OnePid,
         Protocol,
+        // "AT E0" or "AT S0", before the first request for several PIDs.
+        Setting,
         MultiPid
     };
 
@@ -116,12 +118,16 @@ private:
     void applyCoolant(qint32 raw);
     void advancePollCounter();
     void protocolAnswered(const QByteArray& text);
+    void settingAnswered(const QByteArray& text);
+    // The voltage's answer: with the echo or, once "AT E0" is acknowledged, without.
+    bool isVoltageAnswer(const QByteArray& answer) const;
     void decodeMultiPid(const QByteArrayList& lines);
     // The steps of one pass, each passing over a PID the car does not report: the first
     // request of a pass (engine speed, or the whole pass in one request), the voltage after
     // it, the speed, the fuel method's sensor, the temperature the period inserts.
     void startPass();
     void askVoltage();
+    void requestVoltage();
     void askSpeed();
     void askFuelSensor();
     void askAfterFuelSensor(bool mapSensor);
@@ -152,6 +158,15 @@ private:
     // interval covers both passes.
     bool m_speedMissing = false;
     std::optional<quint32> m_supported;
+    // Asking for several PIDs, the adapter is told to drop its echo and blanks: how many of
+    // those commands it acknowledged, whether its echo is off, and whether the intake air
+    // still joins the first pass (the one-PID cycle asks for it before its first pass).
+    int m_settingsDone = 0;
+    bool m_echoOff = false;
+    bool m_intakeAirFirst = false;
+    // The request out is that first pass: its intake air counts before the rest, as it would
+    // have been read before the pass.
+    bool m_intakeAirLeads = false;
     // The request for several PIDs that is out: its text (the echo) and its PIDs.
     QByteArray m_multiEcho;
     QList<quint8> m_multiPids;

@@ -84,6 +84,11 @@ void QtSerialPortDevice::pollForData()
         m_port.waitForReadyRead(0); // emits readyRead when something came
 }
 
+bool QtSerialPortDevice::waitForData(int ms)
+{
+    return m_port.isOpen() && !m_failed && m_port.waitForReadyRead(ms);
+}
+
 QByteArray QtSerialPortDevice::readAll()
 {
     return m_port.readAll();

@@ -17,6 +17,7 @@ public:
     Result<void> write(const QByteArray& bytes) override;
     QByteArray readAll() override;
     void pollForData() override;
+    bool waitForData(int ms) override;
 
 private:
     void onError(QSerialPort::SerialPortError error);

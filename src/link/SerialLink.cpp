@@ -7,6 +7,10 @@
 #include "platform/TraceLog.h"
 #include "settings/SettingsState.h"
 
+#include <QElapsedTimer>
+
+#include <utility>
+
 SerialLink::SerialLink(SerialPortDevice& device, SettingsState& settings, DisplayState& display,
                        TraceLog& trace, QObject* parent)
     : QObject(parent), m_device(device), m_settings(settings), m_display(display), m_trace(trace)
@@ -115,7 +119,39 @@ void SerialLink::onReadyRead()
         return;
     const QByteArray bytes = m_device.readAll();
     m_bytesRead += quint64(bytes.size());
-    Q_EMIT dataReceived(bytes);
+    if (m_collecting) {
+        m_collected += bytes;
+        return;
+    }
+    // An answer cut off in the middle of a line (a Bluetooth or Wi-Fi adapter, a slow one):
+    // its rest follows within a few bytes' time. Taken here, the pieces make one batch and the
+    // event loop does not turn, nor repaint the window, between them. A line end or the prompt
+    // may be followed by a pause (the ECU at work): no wait then.
+    const auto midLine = [](const QByteArray& b) {
+        return !b.isEmpty() && b.back() != '>' && b.back() != '\r' && b.back() != '\n';
+    };
+    m_collected = bytes;
+    if (midLine(m_collected)) {
+        QElapsedTimer waited;
+        waited.start();
+        m_collecting = true;
+        while (m_open && midLine(m_collected) && waited.elapsed() < kPieceWaitMs) {
+            if (!m_device.waitForData(kPieceWaitMs - int(waited.elapsed())))
+                break;
+            // A device does not announce bytes from within its own announcement: they wait.
+            if (m_open) {
+                const QByteArray more = m_device.readAll();
+                m_bytesRead += quint64(more.size());
+                m_collected += more;
+            }
+        }
+        m_collecting = false;
+        // The device failed meanwhile: the port is closed and the failure told.
+        if (!m_open)
+            return;
+    }
+    ++m_batches;
+    Q_EMIT dataReceived(std::exchange(m_collected, QByteArray()));
 }
 
 void SerialLink::onFailed(const QString& reason)

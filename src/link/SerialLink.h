@@ -61,6 +61,12 @@ public:
 
     quint64 bytesWritten() const { return m_bytesWritten; }
     quint64 bytesRead() const { return m_bytesRead; }
+    // The batches handed on with dataReceived.
+    quint64 batchesRead() const { return m_batches; }
+
+    // How long the link waits, at most, for the rest of a line the adapter is in the middle
+    // of writing before it hands on what came.
+    static constexpr int kPieceWaitMs = 20;
 
 Q_SIGNALS:
     // A batch of bytes came from the adapter (an empty batch too).
@@ -83,4 +89,8 @@ private:
     QByteArray m_lastText;
     quint64 m_bytesWritten = 0;
     quint64 m_bytesRead = 0;
+    quint64 m_batches = 0;
+    // While waiting for the rest of a line: what came so far.
+    bool m_collecting = false;
+    QByteArray m_collected;
 };

@@ -24,6 +24,14 @@ public:
     virtual QByteArray readAll() = 0;
     // Takes what the driver holds without waiting and announces it with readyRead.
     virtual void pollForData() {}
+    // Waits up to ms for more bytes; true when some came (readAll takes them, unless they were
+    // announced with readyRead from within the call). A device that cannot wait says false at
+    // once.
+    virtual bool waitForData(int ms)
+    {
+        Q_UNUSED(ms);
+        return false;
+    }
 
 Q_SIGNALS:
     // Received bytes wait to be read.

@@ -53,6 +53,31 @@ QByteArray bytesOf(const QByteArrayList& tokens, qsizetype from)
     return out;
 }
 
+// A line the adapter wrote without blanks ("AT S0") as it would have written it with them:
+// "0:4302..." as "0: 43 02 ...", "7E8064302..." as "7E8 06 43 02 ...", "43020133..." as
+// "43 02 01 33 ...". Any other line is returned as it is.
+QByteArray withBlanks(const QByteArray& text)
+{
+    if (text.contains(' ') || text.size() < 4)
+        return text;
+    QByteArray out;
+    QByteArray rest = text;
+    if (rest.size() > 2 && rest[1] == ':') {
+        out = rest.left(2) + ' ';
+        rest = rest.mid(2);
+    }
+    if (!isHex(rest, rest.size()))
+        return text;
+    qsizetype at = 0;
+    if (out.isEmpty() && rest.size() % 2 == 1) {
+        out = rest.left(3) + ' ';
+        at = 3;
+    }
+    for (; at + 1 < rest.size(); at += 2)
+        out += rest.mid(at, 2) + ' ';
+    return out.trimmed();
+}
+
 class Reader
 {
 public:
@@ -60,7 +85,7 @@ public:
 
     void line(const QByteArray& raw)
     {
-        const QByteArray text = raw.trimmed().toUpper();
+        const QByteArray text = withBlanks(raw.trimmed().toUpper());
         if (text.isEmpty())
             return;
         const QByteArrayList tokens = text.split(' ');

@@ -38,8 +38,12 @@ QString DisplayBinder::text(DisplayId id) const
 void DisplayBinder::bindText(QLabel* label, DisplayId id, Anchor anchor)
 {
     bind(id, [this, label, id] {
-        label->setText(text(id));
-        label->adjustSize();
+        // Laying a text out is the costly part of a change: an unchanged text keeps its size.
+        const QString shown = text(id);
+        if (label->text() != shown) {
+            label->setText(shown);
+            label->adjustSize();
+        }
         label->setVisible(m_display.isVisible(id));
     });
     if (anchor == Anchor::Left)

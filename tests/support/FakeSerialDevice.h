@@ -35,6 +35,9 @@ public:
     std::function<QByteArray(const QByteArray& request)> responder;
     // The responder's answers wait for deliver() instead of the event loop.
     bool holdAnswers = false;
+    // Pieces that come, one each, while the link waits for data (waitForData), without a
+    // data event, as from a real port asked from within its own.
+    QByteArrayList following;
     // When set, writes ("> text", CR left out), opens and closes are noted here in order.
     QStringList* journal = nullptr;
 
@@ -111,6 +114,14 @@ public:
     {
         if (!m_pending.isEmpty())
             Q_EMIT readyRead();
+    }
+
+    bool waitForData(int) override
+    {
+        if (!m_open || following.isEmpty())
+            return false;
+        m_pending += following.takeFirst();
+        return true;
     }
 
     // The open device breaks (unplugged, I/O error); it stays nominally open.

@@ -227,6 +227,8 @@ std::string ElmInterpreter::parseQuirk(std::string_view item, Quirks& q)
         return count(q.searchingMs);
     if (name == "spaces")
         return flag(q.spaces);
+    if (name == "split")
+        return flag(q.split);
     if (name == "headers")
         return flag(q.headers);
     if (name == "padding")
@@ -524,11 +526,11 @@ void ElmInterpreter::handleObd(std::string_view command, const Readings& reading
         reply.answer = finish(found);
         if (fault == Fault::Garbage)
             reply.answer.insert(0, garbage());
-        reply.split = fault == Fault::Split;
+        reply.split = fault == Fault::Split || m_quirks.split;
     };
     const int mode = bytes[0];
     if (fault != Fault::NoData && bytes.size() == 1 && TroubleCodes::handles(mode)) {
-        const std::vector<std::string> replies = m_codes.answer(mode, m_secondEcu);
+        const std::vector<std::string> replies = withSpacing(m_codes.answer(mode, m_secondEcu));
         lines.insert(lines.end(), replies.begin(), replies.end());
         if (replies.empty())
             lines.emplace_back(kNoData);
@@ -588,13 +590,23 @@ void ElmInterpreter::handleSeveralPids(const std::vector<int>& bytes, const Read
             }
         }
         if (out.size() > 1) {
-            const std::vector<std::string> more = CanReply::lines(out);
+            const std::vector<std::string> more = withSpacing(CanReply::lines(out));
             lines.insert(lines.end(), more.begin(), more.end());
         }
     };
     reply(readings);
     if (m_secondEcu)
         reply(gearboxView(readings));
+}
+
+std::vector<std::string> ElmInterpreter::withSpacing(std::vector<std::string> lines) const
+{
+    // "AT S0" drops the blanks from every line, the line numbers' ("0:410C...") included.
+    if (!m_spaces) {
+        for (std::string& line : lines)
+            line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
+    }
+    return lines;
 }
 
 std::string ElmInterpreter::garbage()

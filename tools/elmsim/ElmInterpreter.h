@@ -63,6 +63,8 @@ public:
         // PIDs the car does not report: not in its bitmap, NO DATA when asked.
         std::vector<int> unsupported;
         std::string banner = "ELM327 v1.5";
+        // Every OBD answer comes in pieces, as from a Bluetooth or Wi-Fi adapter.
+        bool split = false;
         // The protocol search after a reset or a protocol change takes this long (ms).
         int searchingMs = 0;
     };
@@ -115,6 +117,8 @@ private:
     void handleSeveralPids(const std::vector<int>& bytes, const Readings& readings,
                            std::vector<std::string>& lines) const;
 
+    // The lines as the blanks setting shows them.
+    std::vector<std::string> withSpacing(std::vector<std::string> lines) const;
     std::string formatLine(int mode, int pid, const std::vector<std::uint8_t>& data,
                            bool engine) const;
     bool supported(int pid) const;

@@ -58,7 +58,8 @@ Options:
                        NO DATA), secondUnitAlone=1 (a second unit answers those alone),
                        banner=TEXT (the reset banner, e.g. "ELM327 v2.1"),
                        searchingMs=N (the protocol search after a reset takes N ms:
-                       "SEARCHING..." at once, the answer N ms later)
+                       "SEARCHING..." at once, the answer N ms later),
+                       split=1 (every OBD answer in pieces a few ms apart)
   --fuel-error P       the engine burns P % more fuel (negative: less) than the trip
                        computer's model takes its air flow to burn; see "fuel"
   --help               this text
