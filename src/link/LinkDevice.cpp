@@ -64,3 +64,8 @@ void LinkDevice::pollForData()
 {
     m_current->pollForData();
 }
+
+bool LinkDevice::waitForData(int ms)
+{
+    return m_current->waitForData(ms);
+}

@@ -78,6 +78,14 @@ void TcpSerialPortDevice::pollForData()
         m_socket.waitForReadyRead(0);
 }
 
+bool TcpSerialPortDevice::waitForData(int ms)
+{
+    // A Wi-Fi adapter's answer often comes in several segments: the rest of a line is waited
+    // for here, as on a serial port.
+    return m_open && !m_failed && m_socket.state() == QAbstractSocket::ConnectedState &&
+           m_socket.waitForReadyRead(ms);
+}
+
 void TcpSerialPortDevice::onConnected()
 {
     m_connectTimer.stop();

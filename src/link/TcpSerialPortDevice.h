@@ -27,6 +27,7 @@ public:
     Result<void> write(const QByteArray& bytes) override;
     QByteArray readAll() override;
     void pollForData() override;
+    bool waitForData(int ms) override;
 
 private:
     void onConnected();
