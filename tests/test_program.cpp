@@ -394,14 +394,19 @@ private Q_SLOTS:
         QCOMPARE(texts.first(), kStart);
         QCOMPARE(texts.last(), kClosed);
 
-        // With the first gone, a new start runs.
+        // With the first gone, a new start runs. Its trace's first line says the start-up
+        // (and the signal handlers set before it) has come; a busy machine may take seconds.
+        QTemporaryDir work3;
+        writeSettings(work3.path());
         Instance third;
-        third.start(work2.path(), runtime.path(), {});
+        third.start(work3.path(), runtime.path(), {QStringLiteral("test")});
         QVERIFY(third.process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!TraceFile::onlyOneIn(work3.path()).texts().isEmpty(), 30000);
         QVERIFY(!third.process.waitForFinished(1500));
         ::kill(static_cast<pid_t>(third.process.processId()), SIGINT);
         QVERIFY(third.process.waitForFinished(10000));
         QCOMPARE(third.process.exitCode(), 0);
+        QCOMPARE(TraceFile::onlyOneIn(work3.path()).texts().last(), kClosed);
     }
 
     // Every signal whose default action would end the program closes it as SIGTERM does (the
